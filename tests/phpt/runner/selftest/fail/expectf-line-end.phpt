@@ -1,0 +1,7 @@
+--TEST--
+EXPECTF: %s stops at a line end
+--FILE--
+first
+second
+--EXPECTF--
+%s

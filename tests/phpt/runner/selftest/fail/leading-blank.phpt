@@ -1,0 +1,7 @@
+--TEST--
+A leading blank line counts
+--FILE--
+
+text
+--EXPECT--
+text

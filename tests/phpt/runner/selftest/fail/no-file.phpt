@@ -1,0 +1,4 @@
+--TEST--
+No script
+--EXPECT--
+nothing

@@ -1,0 +1,6 @@
+--TEST--
+The second run in a process differs
+--FILE--
+@@run
+--EXPECT--
+1

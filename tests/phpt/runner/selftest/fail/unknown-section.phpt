@@ -1,0 +1,6 @@
+--TEST--
+A misspelt section
+--FILE--
+text
+--EXPCT--
+text

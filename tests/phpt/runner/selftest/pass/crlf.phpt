@@ -1,0 +1,8 @@
+--TEST--
+CR LF line ends count as LF
+--FILE--
+@@crlf first
+@@crlf second
+--EXPECT--
+first
+second
