@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # demo.sh: the engine at work, step by step, for someone trying the
 # project: start-up and its modules, a module loaded from a library, its
-# part of the info page, the configuration order, and php-embed running
+# part of the info page, the configuration order, a PHP program, and php-embed running
 # requests over threads and processes. (./run demo builds first.)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -48,11 +48,9 @@ printf '$ %s\n' "$PHP -c $TMP/conf -i | grep sample.greeting"
 printf '$ %s\n' "$PHP -c $TMP/conf -d sample.greeting=from-d -i | grep sample.greeting"
 "$PHP" -c "$TMP/conf" -d sample.greeting=from-d -i | grep '^sample.greeting'
 
-printf '<?php echo "hello";\n' >"$TMP/hello.php"
-step "Running a script: the compiler is not part of the engine yet, so the request ends with a fatal error (exit status 255)" \
-    "$PHP" -n "$TMP/hello.php"
-echo "(exit status $?)"
+step "A PHP program run by the command-line interface" \
+    "$PHP" -n tests/fixtures/demo/report.php
 
+printf '<?php echo "request ", getmypid() > 0 ? "ok" : "?", "\\n";\n' >"$TMP/hello.php"
 step "php-embed: the file as 3 requests shared by 2 threads, in each of 2 processes; every process starts its modules, every request has its own start-up and shutdown, and each request's output comes out whole" \
-    "$PHP_EMBED" -n -d "extension=$SAMPLE" -d log_errors=0 --requests 3 --threads 2 --processes 2 "$TMP/hello.php"
-echo "(exit status $?: non-zero because the requests failed)"
+    "$PHP_EMBED" -n -d "extension=$SAMPLE" --requests 3 --threads 2 --processes 2 "$TMP/hello.php"

@@ -167,6 +167,10 @@ static void zend_compile_conditional(znode *result, znode *cond, ast *node, void
     SET_NODE(opline->result, &qm_result);
     if (qm_result.op_type == IS_TMP_VAR) {
         if (false_value.op_type == IS_VAR) {
+            /* both branches then leave a variable result */
+            zend_op *true_assign = &op_array->opcodes[jmp_op_number - 1];
+            true_assign->opcode = ZEND_QM_ASSIGN_VAR;
+            true_assign->result_type = IS_VAR;
             opline->opcode = ZEND_QM_ASSIGN_VAR;
             opline->result_type = IS_VAR;
         } else {

@@ -147,13 +147,13 @@ static void zend_compile_param(ast *param, zend_uint arg_num, void ***tsrm_ls)
         initialization.op_type = IS_CONST;
         zend_compile_static_scalar(&initialization.u.constant, param->child[2], tsrm_ls);
     }
-    if (zend_is_auto_global_quick(name->val, name->len, 0, tsrm_ls)) {
-        zend_error(E_COMPILE_ERROR, "Cannot re-assign auto-global variable %.*s", (int) name->len,
-                   name->val);
+    char *varname = estrndup(name->val, name->len);
+    if (zend_is_auto_global_quick(varname, name->len, 0, tsrm_ls)) {
+        zend_error(E_COMPILE_ERROR, "Cannot re-assign auto-global variable %s", varname);
     }
     var.op_type = IS_CV;
     var.EA = 0;
-    var.u.op.var = lookup_cv(op_array, estrndup(name->val, name->len), name->len, 0, tsrm_ls);
+    var.u.op.var = lookup_cv(op_array, varname, name->len, 0, tsrm_ls);
     if (name->len == sizeof("this") - 1 && !memcmp(name->val, "this", sizeof("this") - 1)) {
         if (op_array->scope && !(op_array->fn_flags & ZEND_ACC_STATIC)) {
             zend_error(E_COMPILE_ERROR, "Cannot re-assign $this");

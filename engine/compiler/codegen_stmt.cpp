@@ -233,11 +233,11 @@ static void zend_compile_static_var(ast *node, void ***tsrm_ls)
         ALLOC_HASHTABLE(op_array->static_variables);
         zend_hash_init(op_array->static_variables, 2, NULL, ZVAL_PTR_DTOR, 0);
     }
-    zend_hash_update(op_array->static_variables, name->val, name->len + 1, &tmp, sizeof(zval *),
-                     NULL);
-
     varname.op_type = IS_CONST;
     zend_string_constant(&varname.u.constant, name);
+    zend_hash_update(op_array->static_variables, Z_STRVAL(varname.u.constant), name->len + 1,
+                     &tmp, sizeof(zval *), NULL);
+
     zend_do_fetch_bound_variable(&varname, ZEND_FETCH_STATIC, tsrm_ls);
 }
 

@@ -59,6 +59,8 @@ PHPAPI void php_error_docref0(const char *docref, void ***tsrm_ls, int type,
 #define php_error zend_error
 
 /* The engine's error callback: displays and logs as the settings say. */
+/* Clears what error_get_last reports (at request end). */
+void php_forget_last_error(void ***tsrm_ls);
 void php_error_cb(int type, const char *error_filename, const uint error_lineno,
                   const char *format, va_list args);
 

@@ -36,6 +36,12 @@ typedef struct _php_core_globals {
     char *auto_prepend_file;
     char *auto_append_file;
 
+    /* the last error raised, silenced or not (error_get_last); malloc'ed */
+    int last_error_type;
+    char *last_error_message;
+    char *last_error_file;
+    uint last_error_lineno;
+
     zend_bool modules_activated;
     zend_bool during_request_startup;
     zend_bool in_user_include;

@@ -12,9 +12,20 @@ static void core_globals_ctor(void *resource, void ***tsrm_ls)
     memset(resource, 0, sizeof(php_core_globals));
 }
 
+/* What a thread ends with; a start-up error is remembered outside any
+** request. */
+static void core_globals_dtor(void *resource, void ***tsrm_ls)
+{
+    php_core_globals *globals = (php_core_globals *) resource;
+
+    free(globals->last_error_message);
+    free(globals->last_error_file);
+}
+
 void php_startup_core_globals(void)
 {
-    ts_allocate_id(&core_globals_id, sizeof(php_core_globals), core_globals_ctor, NULL);
+    ts_allocate_id(&core_globals_id, sizeof(php_core_globals), core_globals_ctor,
+                   core_globals_dtor);
 }
 
 void php_shutdown_core_globals(void)
@@ -110,6 +121,8 @@ PHP_INI_BEGIN()
                       output_buffering, php_core_globals, core_globals)
     STD_PHP_INI_BOOLEAN("report_memleaks", "1", PHP_INI_ALL, OnUpdateBool, report_memleaks,
                         php_core_globals, core_globals)
+    STD_PHP_INI_BOOLEAN("short_open_tag", "1", PHP_INI_SYSTEM | PHP_INI_PERDIR, OnUpdateBool,
+                        short_tags, zend_compiler_globals, compiler_globals)
     STD_PHP_INI_BOOLEAN("track_errors", "0", PHP_INI_ALL, OnUpdateBool, track_errors,
                         php_core_globals, core_globals)
 PHP_INI_END()

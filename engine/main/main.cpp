@@ -14,8 +14,10 @@
 #include "php_logos.h"
 #include "zend_extensions.h"
 #include "ext/internal_modules.h"
+#include "zend_execute.h"
 #include "main/core_settings.h"
 #include "main/fopen_wrappers.h"
+#include "main/php_variables.h"
 
 static int module_initialized;
 static char *php_binary; /* the running program's full path, or NULL */
@@ -147,9 +149,11 @@ PHPAPI int php_module_startup(sapi_module_struct *sf, zend_module_entry *additio
     zuf.getenv_function = sapi_getenv;
     zuf.resolve_path_function = php_resolve_path_for_zend;
     zend_startup(&zuf, NULL);
+    zend_startup_executor();
 
     TSRMLS_FETCH();
     zend_startup_builtin_functions(tsrm_ls);
+    php_startup_auto_globals(tsrm_ls);
     php_init_info_logos();
     php_binary = php_find_binary(sapi_module.executable_location);
     php_register_main_constants(tsrm_ls);

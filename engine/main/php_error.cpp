@@ -64,6 +64,29 @@ static void php_error_display(const char *error_type_str, const char *message,
     }
 }
 
+static void php_replace_string(char **slot, const char *value)
+{
+    free(*slot);
+    *slot = value ? strdup(value) : NULL;
+}
+
+static void php_remember_error(int type, const char *message, const char *file, uint line,
+                               void ***tsrm_ls)
+{
+    PG(last_error_type) = type;
+    php_replace_string(&PG(last_error_message), message);
+    php_replace_string(&PG(last_error_file), file);
+    PG(last_error_lineno) = line;
+}
+
+void php_forget_last_error(void ***tsrm_ls)
+{
+    php_replace_string(&PG(last_error_message), NULL);
+    php_replace_string(&PG(last_error_file), NULL);
+    PG(last_error_type) = 0;
+    PG(last_error_lineno) = 0;
+}
+
 void php_error_cb(int type, const char *error_filename, const uint error_lineno,
                   const char *format, va_list args)
 {
@@ -83,6 +106,7 @@ void php_error_cb(int type, const char *error_filename, const uint error_lineno,
         efree(buffer);
         buffer = origin;
     }
+    php_remember_error(type, buffer, error_filename, lineno, tsrm_ls);
 
     if ((EG(error_reporting) & type || (type & E_CORE)) &&
         (PG(log_errors) || PG(display_errors) || !module_initialized)) {

@@ -8,6 +8,8 @@
 */
 #include "php_main.h"
 #include "zend_extensions.h"
+#include "ext/standard/php_basic.h"
+#include "main/php_variables.h"
 
 PHPAPI int php_request_startup(void ***tsrm_ls)
 {
@@ -22,6 +24,7 @@ PHPAPI int php_request_startup(void ***tsrm_ls)
 
         zend_activate(tsrm_ls);
         sapi_activate(tsrm_ls);
+        php_hash_environment(tsrm_ls);
 
         if (PG(output_buffering)) {
             php_output_start_chunked(PG(output_buffering) > 1 ? PG(output_buffering) : 0,
@@ -46,6 +49,11 @@ PHPAPI void php_request_shutdown(void *dummy)
 
     EG(opline_ptr) = NULL;
     EG(active_op_array) = NULL;
+
+    if (PG(modules_activated)) {
+        php_call_shutdown_functions(tsrm_ls);
+    }
+    php_forget_last_error(tsrm_ls);
 
     zend_try {
         php_output_end_all(tsrm_ls);

@@ -94,6 +94,20 @@ static int clean_non_persistent_function(void *data, void ***tsrm_ls)
                                                     : ZEND_HASH_APPLY_REMOVE;
 }
 
+/* User functions and classes were declared after every internal one, so
+** a walk from the end removes them and stops at the first internal one. */
+static int zend_clean_user_function(void *data, void ***tsrm_ls)
+{
+    return ((zend_function *) data)->type == ZEND_INTERNAL_FUNCTION ? ZEND_HASH_APPLY_STOP
+                                                                    : ZEND_HASH_APPLY_REMOVE;
+}
+
+static int zend_clean_user_class(void *data, void ***tsrm_ls)
+{
+    return (*(zend_class_entry **) data)->type == ZEND_INTERNAL_CLASS ? ZEND_HASH_APPLY_STOP
+                                                                      : ZEND_HASH_APPLY_REMOVE;
+}
+
 void shutdown_executor(void ***tsrm_ls)
 {
     zend_try {
@@ -109,6 +123,11 @@ void shutdown_executor(void ***tsrm_ls)
 
     zend_try {
         clean_non_persistent_constants(tsrm_ls);
+    } zend_end_try();
+
+    zend_try {
+        zend_hash_reverse_apply(EG(function_table), zend_clean_user_function, tsrm_ls);
+        zend_hash_reverse_apply(EG(class_table), zend_clean_user_class, tsrm_ls);
     } zend_end_try();
 
     zend_try {

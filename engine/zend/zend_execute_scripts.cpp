@@ -4,8 +4,8 @@
 **
 ** zend_compile_file, zend_compile_string, zend_execute and
 ** zend_execute_internal are pointers so that an extension (an opcode
-** cache) can put itself in front of them. The compile steps are set by the
-** compiler once it is complete, the execute steps by the executor;
+** cache) can put itself in front of them. The compile steps start as the
+** compiler's own, the execute steps are set by the executor at start-up;
 ** a script cannot run while zend_compile_file is NULL, and that is a
 ** fatal error.
 */
@@ -15,9 +15,9 @@
 #include "zend_globals.h"
 
 ZEND_API zend_op_array *(*zend_compile_file)(zend_file_handle *file_handle, int type,
-                                             void ***tsrm_ls);
+                                             void ***tsrm_ls) = compile_file;
 ZEND_API zend_op_array *(*zend_compile_string)(zval *source_string, char *filename,
-                                               void ***tsrm_ls);
+                                               void ***tsrm_ls) = compile_string;
 ZEND_API void (*zend_execute)(zend_op_array *op_array, void ***tsrm_ls);
 ZEND_API void (*zend_execute_internal)(zend_execute_data *execute_data_ptr,
                                        int return_value_used, void ***tsrm_ls);

@@ -97,18 +97,26 @@ e2e_run "$PHP" -n -d
 check_eq "-d without its argument fails" 1 "$STATUS"
 
 SCRIPT="$E2E_TMP/hello.php"
-printf '<?php echo "hello";\n' >"$SCRIPT"
+printf '<?php echo "hello\\n"; exit(3);\n' >"$SCRIPT"
 e2e_run "$PHP" -n -d "extension=$SAMPLE" "$SCRIPT" arg1
-check_eq "a script runs as one request; without a compiler it is fatal" \
+check_eq "a script runs as one request" \
 "sample: module startup
 sample: request startup
-
-Fatal error: No compiler is available to compile $SCRIPT in Unknown on line 0
+hello
 sample: request shutdown
 sample: module shutdown" "$OUT"
-check_eq "the fatal error is logged" \
-"PHP Fatal error:  No compiler is available to compile $SCRIPT in Unknown on line 0" "$ERR"
-check_eq "the exit status is the script's" 255 "$STATUS"
+check_eq "the exit status is the script's" 3 "$STATUS"
+
+FATAL="$E2E_TMP/fatal.php"
+printf '<?php\necho "before\\n";\nundefined_function();\necho "after\\n";\n' >"$FATAL"
+e2e_run "$PHP" -n "$FATAL"
+check_eq "a fatal error ends the script, shown in the output" \
+"before
+
+Fatal error: Call to undefined function undefined_function() in $FATAL on line 3" "$OUT"
+check_eq "and logged" \
+"PHP Fatal error:  Call to undefined function undefined_function() in $FATAL on line 3" "$ERR"
+check_eq "the exit status after a fatal error" 255 "$STATUS"
 
 e2e_run "$PHP" -n "$E2E_TMP/missing.php"
 check_eq "a missing script" "Could not open input file: $E2E_TMP/missing.php" "$OUT"

@@ -7,8 +7,10 @@ SAMPLE="$FIXTURES/sample_module.so"
 
 A="$E2E_TMP/a.php"
 B="$E2E_TMP/b.php"
-printf '<?php echo "a";\n' >"$A"
-printf '<?php echo "b";\n' >"$B"
+F="$E2E_TMP/fails.php"
+printf '<?php echo "a\\n";\n' >"$A"
+printf '<?php echo "b\\n";\n' >"$B"
+printf '<?php echo "f\\n"; undefined_function();\n' >"$F"
 
 # Checks that OUT consists of whole pieces only: module start-up and
 # shutdown lines, and request blocks from the sample module's request
@@ -35,16 +37,20 @@ count_blocks() {
 e2e_run "$PHP_EMBED" -n -d "extension=$SAMPLE" --requests 2 "$A" "$B"
 check_eq "one thread runs the requests in order" \
 "sample: module startup
-$(for f in "$A" "$A" "$B" "$B"; do
-    printf 'sample: request startup\n\nFatal error: No compiler is available to compile %s in Unknown on line 0\nsample: request shutdown\n' "$f"
+$(for f in a a b b; do
+    printf 'sample: request startup\n%s\nsample: request shutdown\n' "$f"
 done)
 sample: module shutdown" "$OUT"
-check_eq "requests that fail make the run fail" 1 "$STATUS"
-check_eq "each failure is logged" 4 "$(grep -c '^PHP Fatal error:  No compiler' <<<"$ERR")"
+check_eq "requests that succeed make the run succeed" 0 "$STATUS"
 
 e2e_run "$PHP_EMBED" -n -d "extension=$SAMPLE" --requests 25 --threads 4 --processes 3 "$A" "$B"
 check_eq "3 processes x (25 + 25) requests, each whole" "3 3 75 75" "$(count_blocks)"
-check_eq "the run fails as its requests do" 1 "$STATUS"
+check_eq "and all of them succeed" 0 "$STATUS"
+
+e2e_run "$PHP_EMBED" -n -d log_errors=0 --requests 3 --threads 2 "$A" "$F"
+check_eq "a failing request fails the run" 1 "$STATUS"
+check_eq "each failing request shows its error" 3 "$(grep -c '^Fatal error: Call to undefined function' <<<"$OUT")"
+check_eq "the other requests still run" 3 "$(grep -c '^a$' <<<"$OUT")"
 
 e2e_run "$PHP_EMBED" -n -d "extension=$SAMPLE" --threads 3 --requests 4 "$E2E_TMP/missing.php"
 check_contains "a missing file fails each request" "$OUT" \

@@ -85,6 +85,44 @@ static PHP_FUNCTION(ini_restore)
     zend_restore_ini_entry(varname, varname_len + 1, PHP_INI_STAGE_RUNTIME);
 }
 
+/* get_include_path(): the include_path setting */
+static PHP_FUNCTION(get_include_path)
+{
+    if (zend_parse_parameters_none() == FAILURE) {
+        return;
+    }
+    char *path = zend_ini_string((char *) "include_path", sizeof("include_path"), 0);
+    if (!path) {
+        RETURN_FALSE;
+    }
+    RETURN_STRING(path, 1);
+}
+
+/* set_include_path(string $new_include_path): the old value, or false */
+static PHP_FUNCTION(set_include_path)
+{
+    char *new_value;
+    int new_value_len;
+
+    if (zend_parse_parameters(ZEND_NUM_ARGS(), tsrm_ls, "s", &new_value, &new_value_len) ==
+        FAILURE) {
+        return;
+    }
+    char *old_value = zend_ini_string((char *) "include_path", sizeof("include_path"), 0);
+    /* copied now: the change may free it */
+    if (old_value) {
+        RETVAL_STRING(old_value, 1);
+    } else {
+        RETVAL_FALSE;
+    }
+    if (zend_alter_ini_entry_ex((char *) "include_path", sizeof("include_path"), new_value,
+                                new_value_len, PHP_INI_USER, PHP_INI_STAGE_RUNTIME, 0,
+                                tsrm_ls) == FAILURE) {
+        zval_dtor(return_value);
+        RETURN_FALSE;
+    }
+}
+
 ZEND_BEGIN_ARG_INFO(arginfo_basic__void, 0)
 ZEND_END_ARG_INFO()
 
@@ -99,6 +137,10 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_INFO(arginfo_ini_set, 0)
     ZEND_ARG_INFO(0, varname)
     ZEND_ARG_INFO(0, newvalue)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO(arginfo_set_include_path, 0)
+    ZEND_ARG_INFO(0, new_include_path)
 ZEND_END_ARG_INFO()
 
 ZEND_BEGIN_ARG_INFO(arginfo_ini_restore, 0)
@@ -131,6 +173,8 @@ static const zend_function_entry basic_functions[] = {
     PHP_FE(ini_set, arginfo_ini_set)
     PHP_FALIAS(ini_alter, ini_set, arginfo_ini_set)
     PHP_FE(ini_restore, arginfo_ini_restore)
+    PHP_FE(get_include_path, arginfo_basic__void)
+    PHP_FE(set_include_path, arginfo_set_include_path)
     PHP_FE(microtime, arginfo_microtime)
     PHP_FE(md5, arginfo_md5)
     PHP_STANDARD_LIBRARY_FUNCTIONS

@@ -797,6 +797,10 @@ ZEND_BEGIN_ARG_INFO_EX(arginfo_extract, 0, 0, 1)
     ZEND_ARG_INFO(0, prefix)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_INFO_EX(arginfo_register_shutdown_function, 0, 0, 1)
+    ZEND_ARG_INFO(0, function_name)
+ZEND_END_ARG_INFO()
+
 ZEND_BEGIN_ARG_INFO_EX(arginfo_call_user_func, 0, 0, 1)
     ZEND_ARG_INFO(0, function_name)
     ZEND_ARG_INFO(0, parameter)
@@ -1128,6 +1132,9 @@ ZEND_BEGIN_ARG_INFO_EX(arginfo_memory_get_peak_usage, 0, 0, 0)
     ZEND_ARG_INFO(0, real_usage)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_INFO(arginfo_error_get_last, 0)
+ZEND_END_ARG_INFO()
+
 ZEND_BEGIN_ARG_INFO_EX(arginfo_error_log, 0, 0, 1)
     ZEND_ARG_INFO(0, message)
     ZEND_ARG_INFO(0, message_type)
@@ -1398,6 +1405,7 @@ ZEND_END_ARG_INFO()
     PHP_FE(extract, arginfo_extract) \
     /* callback.cpp */ \
     PHP_FE(call_user_func, arginfo_call_user_func) \
+    PHP_FE(register_shutdown_function, arginfo_register_shutdown_function) \
     PHP_FE(call_user_func_array, arginfo_call_user_func_array) \
     PHP_FE(is_callable, arginfo_is_callable) \
     /* type.cpp */ \
@@ -1488,6 +1496,7 @@ ZEND_END_ARG_INFO()
     PHP_FE(memory_get_peak_usage, arginfo_memory_get_peak_usage) \
     /* errors.cpp */ \
     PHP_FE(error_log, arginfo_error_log) \
+    PHP_FE(error_get_last, arginfo_error_get_last) \
     /* hex.cpp */ \
     PHP_FE(bin2hex, arginfo_bin2hex) \
     PHP_FE(hex2bin, arginfo_hex2bin) \

@@ -3,7 +3,7 @@
 ** user_error (the E_USER_* levels), set_error_handler and
 ** restore_error_handler (the handler the engine calls instead of
 ** reporting, kept with the handlers it replaced), the same pair for
-** uncaught exceptions, and error_log.
+** uncaught exceptions, error_log, and error_get_last.
 */
 #include "ext/standard/php_basic.h"
 #include "ext/standard/php_callback.h"
@@ -197,4 +197,20 @@ PHP_FUNCTION(error_log)
         php_log_err(message, tsrm_ls);
         RETURN_TRUE;
     }
+}
+
+/* error_get_last(): the last error raised (also a silenced one), or null */
+PHP_FUNCTION(error_get_last)
+{
+    if (zend_parse_parameters_none() == FAILURE) {
+        return;
+    }
+    if (!PG(last_error_message)) {
+        return;
+    }
+    array_init(return_value);
+    add_assoc_long(return_value, "type", PG(last_error_type));
+    add_assoc_string(return_value, "message", PG(last_error_message), 1);
+    add_assoc_string(return_value, "file", PG(last_error_file) ? PG(last_error_file) : (char *) "-", 1);
+    add_assoc_long(return_value, "line", PG(last_error_lineno));
 }

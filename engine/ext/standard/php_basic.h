@@ -24,6 +24,7 @@
 BEGIN_EXTERN_C()
 
 /* output_control.cpp */
+PHP_FUNCTION(register_shutdown_function);
 PHP_FUNCTION(ob_start);
 PHP_FUNCTION(ob_flush);
 PHP_FUNCTION(ob_clean);
@@ -96,6 +97,7 @@ PHP_FUNCTION(memory_get_peak_usage);
 
 /* errors.cpp: error_log of "standard"; the rest of "Core" */
 PHP_FUNCTION(error_log);
+PHP_FUNCTION(error_get_last);
 PHP_FUNCTION(trigger_error);
 PHP_FUNCTION(set_error_handler);
 PHP_FUNCTION(restore_error_handler);
@@ -146,6 +148,9 @@ extern int le_stream;
 void php_register_file_resources(int module_number);
 /* The same for the directories opendir opens. */
 void php_register_dir_resources(int module_number);
+
+/* Calls the functions the request registered, then forgets them. */
+void php_call_shutdown_functions(void ***tsrm_ls);
 
 END_EXTERN_C()
 
