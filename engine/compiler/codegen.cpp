@@ -124,13 +124,6 @@ void znode_const_bool(znode *node, int value)
     ZVAL_BOOL(&node->u.constant, value);
 }
 
-void znode_const_null(znode *node)
-{
-    node->op_type = IS_CONST;
-    node->EA = 0;
-    INIT_ZVAL(node->u.constant);
-}
-
 void znode_const_stringl(znode *node, const char *value, uint len)
 {
     node->op_type = IS_CONST;
@@ -141,9 +134,7 @@ void znode_const_stringl(znode *node, const char *value, uint len)
 
 zend_bool zend_is_function_or_method_call(const znode *variable)
 {
-    zend_uint type = variable->EA;
-
-    return (type & ZEND_PARSED_METHOD_CALL) || type == ZEND_PARSED_FUNCTION_CALL;
+    return variable->EA == ZEND_PARSED_FUNCTION_CALL;
 }
 
 void zend_begin_context(zend_op_array *op_array, void ***tsrm_ls)
@@ -157,7 +148,7 @@ void zend_begin_context(zend_op_array *op_array, void ***tsrm_ls)
     context->current_brk_cont = -1;
     context->labels = NULL;
     cg_stack_init(&context->switch_stack, sizeof(cg_switch_entry));
-    cg_stack_init(&context->foreach_stack, sizeof(zend_op));
+    cg_stack_init(&context->foreach_stack, sizeof(znode));
     context->outer = CG_STATE()->context;
     CG_STATE()->context = context;
     CG(active_op_array) = op_array;

@@ -30,14 +30,10 @@
 
 #include "ast.h"
 
-/* What kind of variable a znode came from. */
-#define ZEND_PARSED_MEMBER (1 << 0)
-#define ZEND_PARSED_METHOD_CALL (1 << 1)
-#define ZEND_PARSED_STATIC_MEMBER (1 << 2)
+/* What kind of variable a znode came from (its EA). */
 #define ZEND_PARSED_FUNCTION_CALL (1 << 3)
 #define ZEND_PARSED_VARIABLE (1 << 4)
 #define ZEND_PARSED_REFERENCE_VARIABLE (1 << 5)
-#define ZEND_PARSED_NEW (1 << 6)
 
 #define INITIAL_OP_ARRAY_SIZE 64
 
@@ -81,7 +77,7 @@ struct cg_context {
     int current_brk_cont;
     HashTable *labels;          /* zend_label by name */
     cg_stack switch_stack;      /* cg_switch_entry */
-    cg_stack foreach_stack;     /* zend_op: result the array copy, op1 a locked container */
+    cg_stack foreach_stack;     /* znode: the array each foreach walks */
     cg_context *outer;
 };
 
@@ -113,17 +109,11 @@ void zend_set_node(zend_uchar *type, znode_op *target, const znode *src, void **
         (target)->u.op = src;                    \
         (target)->EA = 0;                        \
     } while (0)
-#define COPY_NODE(target, src) \
-    do {                       \
-        target##_type = src##_type; \
-        target = src;          \
-    } while (0)
 #define CONSTANT_EX(op_array, n) ((op_array)->literals[n].constant)
 #define CONSTANT(n) CONSTANT_EX(CG(active_op_array), n)
 
 void znode_const_long(znode *node, long value);
 void znode_const_bool(znode *node, int value);
-void znode_const_null(znode *node);
 void znode_const_stringl(znode *node, const char *value, uint len);
 zend_bool zend_is_function_or_method_call(const znode *variable);
 
@@ -132,10 +122,10 @@ int zend_add_literal(zend_op_array *op_array, const zval *zv, void ***tsrm_ls);
 void zend_del_literal(zend_op_array *op_array, int n);
 void zend_calculate_literal_hash(zend_op_array *op_array, int n);
 void zend_get_cache_slot(zend_op_array *op_array, int n);
-void zend_get_polymorphic_cache_slot(zend_op_array *op_array, int n);
 int zend_add_func_name_literal(zend_op_array *op_array, const zval *zv, void ***tsrm_ls);
 int zend_add_const_name_literal(zend_op_array *op_array, const zval *zv, int unqualified,
                                 void ***tsrm_ls);
+int zend_add_class_name_literal(zend_op_array *op_array, const zval *zv, void ***tsrm_ls);
 #define CALCULATE_LITERAL_HASH(n) zend_calculate_literal_hash(CG(active_op_array), (n))
 #define GET_CACHE_SLOT(n) zend_get_cache_slot(CG(active_op_array), (n))
 #define LITERAL_LONG(op, value)                              \
@@ -202,12 +192,16 @@ zend_bool zend_is_ct_constant_name(const zval *name, void ***tsrm_ls);
 /* Calls (codegen_call.cpp) */
 void zend_compile_call(znode *result, ast *node, void ***tsrm_ls);
 
-/* Statements (codegen_stmt.cpp, codegen_loop.cpp, codegen_func.cpp) */
+/* Statements (codegen_stmt.cpp, codegen_loop.cpp, codegen_func.cpp, codegen_try.cpp) */
 void zend_compile_top_statements(ast *list, void ***tsrm_ls);
 void zend_compile_statements(ast *list, void ***tsrm_ls);
 void zend_compile_stmt(ast *node, void ***tsrm_ls);
 void zend_do_return(znode *expr, int do_end_vparse, void ***tsrm_ls);
-void zend_free_foreach_copy(const zend_op *foreach_copy, void ***tsrm_ls);
+void zend_free_foreach_copy(const znode *array, void ***tsrm_ls);
+/* A static variable (ZEND_FETCH_STATIC), or a variable a closure uses
+** (ZEND_FETCH_LEXICAL), with its initial value. */
+void zend_do_fetch_static_variable(const compile_str *name, const zval *value, int fetch_type,
+                                   void ***tsrm_ls);
 void zend_compile_while(ast *node, void ***tsrm_ls);
 void zend_compile_do_while(ast *node, void ***tsrm_ls);
 void zend_compile_for(ast *node, void ***tsrm_ls);
@@ -215,6 +209,9 @@ void zend_compile_foreach(ast *node, void ***tsrm_ls);
 void zend_compile_switch(ast *node, void ***tsrm_ls);
 void zend_compile_break_continue(ast *node, void ***tsrm_ls);
 void zend_compile_func_decl(ast_decl *decl, void ***tsrm_ls);
+void zend_compile_closure(znode *result, ast_decl *decl, void ***tsrm_ls);
+void zend_compile_try(ast *node, void ***tsrm_ls);
+void zend_compile_throw(ast *node, void ***tsrm_ls);
 void zend_do_early_binding(void ***tsrm_ls);
 
 /* Labels and goto (codegen_goto.cpp) */

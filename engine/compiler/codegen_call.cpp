@@ -93,8 +93,9 @@ static void zend_do_pass_param(znode *param, zend_uchar op, int offset, void ***
                 op = ZEND_SEND_VAL;
             }
         } else {
-            send_by_reference =
-                ARG_SHOULD_BE_SENT_BY_REF(function_ptr, (zend_uint) offset) ? ZEND_ARG_SEND_BY_REF : 0;
+            send_by_reference = ARG_SHOULD_BE_SENT_BY_REF(function_ptr, (zend_uint) offset)
+                                    ? ZEND_ARG_SEND_BY_REF
+                                    : 0;
         }
     }
 

@@ -286,9 +286,6 @@ static void zend_compile_isset_or_isempty(int type, znode *result, ast *node, vo
             case ZEND_FETCH_DIM_IS:
                 last_op->opcode = ZEND_ISSET_ISEMPTY_DIM_OBJ;
                 break;
-            case ZEND_FETCH_OBJ_IS:
-                last_op->opcode = ZEND_ISSET_ISEMPTY_PROP_OBJ;
-                break;
         }
     }
     last_op->result_type = IS_TMP_VAR;
@@ -647,7 +644,8 @@ void zend_compile_expr(znode *result, ast *node, void ***tsrm_ls)
             zend_compile_array(result, node, tsrm_ls);
             return;
         case AST_CLOSURE:
-            zend_unsupported("Closures", tsrm_ls);
+            zend_compile_closure(result, ast_as_decl(node), tsrm_ls);
+            return;
         default:
             zend_unsupported("Objects", tsrm_ls);
     }

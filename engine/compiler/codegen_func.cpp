@@ -14,6 +14,10 @@
 ** the default value) per parameter, which assigns the argument to the
 ** parameter's compiled variable; arg_info describes the parameters for
 ** callers compiled later.
+**
+** A closure is such a function named "{closure}", always left under its
+** key: ZEND_DECLARE_LAMBDA_FUNCTION makes the closure where it is written.
+** The variables it uses are its static variables, fetched at its start.
 */
 #include "codegen.h"
 
@@ -36,11 +40,11 @@ static void zend_runtime_function_key(zval *result, const char *lcname, int name
 }
 
 /* Emits the declaration and makes the new op array the active one. */
-static void zend_do_begin_function_declaration(ast_decl *decl, void ***tsrm_ls)
+static void zend_do_begin_function_declaration(ast_decl *decl, const char *function_name,
+                                               int name_len, void ***tsrm_ls)
 {
     zend_op_array *outer = CG(active_op_array);
-    char *name = estrndup(decl->name.val, decl->name.len);
-    int name_len = (int) decl->name.len;
+    char *name = estrndup(function_name, name_len);
     zend_op_array op_array;
     zend_bool orig_interactive = CG(interactive);
 
@@ -61,7 +65,7 @@ static void zend_do_begin_function_declaration(ast_decl *decl, void ***tsrm_ls)
 
     opline->opcode = ZEND_DECLARE_FUNCTION;
     opline->op1_type = IS_CONST;
-    zend_runtime_function_key(&key, lcname, name_len, decl->name.val, tsrm_ls);
+    zend_runtime_function_key(&key, lcname, name_len, decl, tsrm_ls);
     opline->op1.constant = zend_add_literal(outer, &key, tsrm_ls);
     outer->literals[opline->op1.constant].hash_value = zend_hash_func(Z_STRVAL(key), Z_STRLEN(key));
     opline->op2_type = IS_CONST;
@@ -208,13 +212,67 @@ static void zend_do_end_function_declaration(ast_decl *decl, void ***tsrm_ls)
     zend_end_context(tsrm_ls);
 }
 
-void zend_compile_func_decl(ast_decl *decl, void ***tsrm_ls)
+static void zend_compile_params(ast_decl *decl, void ***tsrm_ls)
 {
     ast_list *params = ast_as_list(decl->child[0]);
 
-    zend_do_begin_function_declaration(decl, tsrm_ls);
     for (uint32_t i = 0; i < params->count; i++) {
         zend_compile_param(params->child[i], i + 1, tsrm_ls);
+    }
+}
+
+void zend_compile_func_decl(ast_decl *decl, void ***tsrm_ls)
+{
+    zend_do_begin_function_declaration(decl, decl->name.val, (int) decl->name.len, tsrm_ls);
+    zend_compile_params(decl, tsrm_ls);
+    zend_compile_statements(decl->child[2], tsrm_ls);
+    zend_do_end_function_declaration(decl, tsrm_ls);
+}
+
+/* use ($a, &$b): a copy of the variable, or a reference to it, kept with
+** the closure as a static variable. */
+static void zend_do_fetch_lexical_variable(const ast *var, void ***tsrm_ls)
+{
+    const compile_str *name = &ast_as_leaf(var->child[0])->u.str;
+    zend_bool is_ref = (var->flags & AST_BY_REF) != 0;
+    zval value;
+
+    if (name->len == sizeof("this") - 1 && !memcmp(name->val, "this", sizeof("this") - 1)) {
+        zend_error(E_COMPILE_ERROR, "Cannot use $this as lexical variable");
+    }
+    INIT_PZVAL(&value);
+    ZVAL_NULL(&value);
+    Z_TYPE(value) |= is_ref ? IS_LEXICAL_REF : IS_LEXICAL_VAR;
+    zend_do_fetch_static_variable(name, &value, is_ref ? ZEND_FETCH_STATIC : ZEND_FETCH_LEXICAL,
+                                  tsrm_ls);
+}
+
+void zend_compile_closure(znode *result, ast_decl *decl, void ***tsrm_ls)
+{
+    zend_op_array *outer = CG(active_op_array);
+    int declare_op_number = get_next_op_number(outer);
+
+    zend_do_begin_function_declaration(decl, "{closure}", sizeof("{closure}") - 1, tsrm_ls);
+    result->op_type = IS_TMP_VAR;
+    result->EA = 0;
+    result->u.op.var = get_temporary_variable(outer);
+
+    zend_op *declare = &outer->opcodes[declare_op_number];
+    declare->opcode = ZEND_DECLARE_LAMBDA_FUNCTION;
+    zend_del_literal(outer, declare->op2.constant);
+    SET_UNUSED(declare->op2);
+    SET_NODE(declare->result, result);
+    if (decl->flags & AST_MOD_STATIC) {
+        CG(active_op_array)->fn_flags |= ZEND_ACC_STATIC;
+    }
+    CG(active_op_array)->fn_flags |= ZEND_ACC_CLOSURE;
+
+    zend_compile_params(decl, tsrm_ls);
+    if (decl->child[1]) {
+        ast_list *uses = ast_as_list(decl->child[1]);
+        for (uint32_t i = 0; i < uses->count; i++) {
+            zend_do_fetch_lexical_variable(uses->child[i], tsrm_ls);
+        }
     }
     zend_compile_statements(decl->child[2], tsrm_ls);
     zend_do_end_function_declaration(decl, tsrm_ls);

@@ -45,7 +45,8 @@ static void do_begin_loop(void ***tsrm_ls)
 static void do_end_loop(int cont_addr, int has_loop_var, void ***tsrm_ls)
 {
     cg_context *context = CG_STATE()->context;
-    zend_brk_cont_element *element = &CG(active_op_array)->brk_cont_array[context->current_brk_cont];
+    zend_brk_cont_element *element =
+        &CG(active_op_array)->brk_cont_array[context->current_brk_cont];
 
     if (!has_loop_var) {
         element->start = -1;
@@ -163,18 +164,11 @@ static void zend_do_foreach_begin(cg_foreach *loop, znode *array, zend_bool vari
 {
     zend_op_array *op_array = CG(active_op_array);
     zend_bool is_variable = variable && !zend_is_function_or_method_call(array);
-    zend_bool push_container = 0;
-    zend_op dummy_opline;
+    znode copy;
 
     loop->open_brackets = get_next_op_number(op_array);
     if (variable) {
         zend_do_end_variable_parse(array, BP_VAR_W, 0, tsrm_ls);
-        zend_op *last = op_array->last ? &op_array->opcodes[op_array->last - 1] : NULL;
-        /* a property's object is locked for the loop, unless it is $this */
-        if (last && last->opcode == ZEND_FETCH_OBJ_W && last->op1_type == IS_VAR) {
-            last->extended_value |= ZEND_FETCH_ADD_LOCK;
-            push_container = 1;
-        }
     }
 
     loop->fe_reset = get_next_op_number(op_array);
@@ -186,21 +180,15 @@ static void zend_do_foreach_begin(cg_foreach *loop, znode *array, zend_bool vari
     SET_UNUSED(opline->op2);
     opline->extended_value = is_variable ? ZEND_FE_RESET_VARIABLE : 0;
 
-    memset(&dummy_opline, 0, sizeof(dummy_opline));
-    COPY_NODE(dummy_opline.result, opline->result);
-    if (push_container) {
-        COPY_NODE(dummy_opline.op1, op_array->opcodes[op_array->last - 2].op1);
-    } else {
-        dummy_opline.op1_type = IS_UNUSED;
-    }
-    cg_stack_push(&CG_STATE()->context->foreach_stack, &dummy_opline);
+    GET_NODE(&copy, opline->result);
+    cg_stack_push(&CG_STATE()->context->foreach_stack, &copy);
 
     loop->fe_fetch = get_next_op_number(op_array);
     opline = get_next_op(op_array, tsrm_ls);
     opline->opcode = ZEND_FE_FETCH;
     opline->result_type = IS_VAR;
     opline->result.var = get_temporary_variable(op_array);
-    COPY_NODE(opline->op1, dummy_opline.result);
+    SET_NODE(opline->op1, &copy);
     opline->extended_value = 0;
     SET_UNUSED(opline->op2);
 
@@ -251,13 +239,8 @@ static void zend_do_foreach_cont(const cg_foreach *loop, znode *value, znode *ke
             if (fetch->opcode == ZEND_FETCH_DIM_W && fetch->op2_type == IS_UNUSED) {
                 zend_error(E_COMPILE_ERROR, "Cannot use [] for reading");
             }
-            if (fetch->opcode == ZEND_SEPARATE) {
-                zend_make_nop(fetch);
-            } else {
-                fetch->opcode -= 3;
-            }
+            fetch->opcode -= 3;
         }
-        ((zend_op *) cg_stack_top(&CG_STATE()->context->foreach_stack))->op1_type = IS_UNUSED;
     }
 
     GET_NODE(&value_node, op_array->opcodes[loop->fe_fetch].result);
@@ -291,7 +274,7 @@ static void zend_do_foreach_end(const cg_foreach *loop, void ***tsrm_ls)
     op_array->opcodes[loop->fe_fetch].op2.opline_num = get_next_op_number(op_array);
     do_end_loop(loop->fe_fetch, 1, tsrm_ls);
 
-    zend_op copy = *(zend_op *) cg_stack_top(foreach_stack);
+    znode copy = *(znode *) cg_stack_top(foreach_stack);
     cg_stack_pop(foreach_stack);
     zend_free_foreach_copy(&copy, tsrm_ls);
 }

@@ -66,8 +66,8 @@ static zend_constant *zend_find_constant(const char *name, uint len, void ***tsr
 }
 
 /* A constant that may replace its name at compile time. */
-static zend_constant *zend_get_ct_const(const zval *const_name, int all_internal_constants_substitution,
-                                        void ***tsrm_ls)
+static zend_constant *zend_get_ct_const(const zval *const_name,
+                                        int all_internal_constants_substitution, void ***tsrm_ls)
 {
     const char *name = Z_STRVAL_P(const_name);
     uint len = Z_STRLEN_P(const_name);

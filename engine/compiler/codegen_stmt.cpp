@@ -3,10 +3,10 @@
 ** block or a body.
 **
 ** An expression statement drops its value (zend_do_free). A return frees
-** the operands of the switches and foreach loops it leaves, innermost
-** first. global and static bind a compiled variable by reference to a
-** variable fetched from the global scope or the function's static
-** variables. Under declare(ticks=N) every statement is followed by a
+** the operands of the switches it leaves, then the arrays of the foreach
+** loops it leaves, innermost first. global and static bind a compiled
+** variable by reference to a variable fetched from the global scope or
+** the function's static variables. Under declare(ticks=N) every statement is followed by a
 ** ZEND_TICKS op; with ZEND_COMPILE_EXTENDED_INFO every statement of a list
 ** is preceded by a ZEND_EXT_STMT.
 */
@@ -44,24 +44,15 @@ static void zend_free_switch_operands(void ***tsrm_ls)
     }
 }
 
-/* The array a foreach walks, and the container it was taken from when
-** that was kept locked. */
-void zend_free_foreach_copy(const zend_op *foreach_copy, void ***tsrm_ls)
+/* The array a foreach walks. */
+void zend_free_foreach_copy(const znode *array, void ***tsrm_ls)
 {
     zend_op *opline = get_next_op(CG(active_op_array), tsrm_ls);
 
-    opline->opcode = foreach_copy->result_type == IS_TMP_VAR ? ZEND_FREE : ZEND_SWITCH_FREE;
-    COPY_NODE(opline->op1, foreach_copy->result);
+    opline->opcode = ZEND_SWITCH_FREE;
+    SET_NODE(opline->op1, array);
     SET_UNUSED(opline->op2);
     opline->extended_value = 1;
-
-    if (foreach_copy->op1_type != IS_UNUSED) {
-        opline = get_next_op(CG(active_op_array), tsrm_ls);
-        opline->opcode = foreach_copy->op1_type == IS_TMP_VAR ? ZEND_FREE : ZEND_SWITCH_FREE;
-        COPY_NODE(opline->op1, foreach_copy->op1);
-        SET_UNUSED(opline->op2);
-        opline->extended_value = 0;
-    }
 }
 
 void zend_do_return(znode *expr, int do_end_vparse, void ***tsrm_ls)
@@ -79,7 +70,7 @@ void zend_do_return(znode *expr, int do_end_vparse, void ***tsrm_ls)
 
     zend_free_switch_operands(tsrm_ls);
     for (int i = loops->count - 1; i >= 0; i--) {
-        zend_free_foreach_copy((const zend_op *) cg_stack_at(loops, i), tsrm_ls);
+        zend_free_foreach_copy((const znode *) cg_stack_at(loops, i), tsrm_ls);
     }
     int end_op_number = get_next_op_number(op_array);
     for (; start_op_number < end_op_number; start_op_number++) {
@@ -168,8 +159,11 @@ static void zend_compile_if(ast *node, void ***tsrm_ls)
     cg_stack_destroy(&jumps);
 }
 
-/* global $name: the variable of the global scope, bound by reference. */
-static void zend_do_fetch_bound_variable(znode *varname, int fetch_type, void ***tsrm_ls)
+/* $name bound to the variable that `opcode` fetches (extended_value
+** fetch_type): by reference, or by copy for a closure's variable used by
+** value. */
+static void zend_do_fetch_bound_variable(znode *varname, zend_uchar opcode, ulong fetch_type,
+                                         zend_bool by_ref, void ***tsrm_ls)
 {
     zend_op_array *op_array = CG(active_op_array);
     znode lval, result;
@@ -178,7 +172,7 @@ static void zend_do_fetch_bound_variable(znode *varname, int fetch_type, void **
         convert_to_string(&varname->u.constant);
     }
     zend_op *opline = get_next_op(op_array, tsrm_ls);
-    opline->opcode = ZEND_FETCH_W;
+    opline->opcode = opcode;
     opline->result_type = IS_VAR;
     opline->result.var = get_temporary_variable(op_array);
     SET_NODE(opline->op1, varname);
@@ -193,7 +187,15 @@ static void zend_do_fetch_bound_variable(znode *varname, int fetch_type, void **
         zval_copy_ctor(&varname->u.constant);
     }
     fetch_simple_variable(&lval, varname, 0);
-    zend_do_assign_ref(NULL, &lval, &result, tsrm_ls);
+    if (by_ref) {
+        zend_do_assign_ref(NULL, &lval, &result, tsrm_ls);
+    } else {
+        znode dummy;
+
+        zend_do_begin_variable_parse(tsrm_ls);
+        zend_do_assign(&dummy, &lval, &result, tsrm_ls);
+        zend_do_free(&dummy, tsrm_ls);
+    }
     op_array->opcodes[op_array->last - 1].result_type |= EXT_TYPE_UNUSED;
 }
 
@@ -208,24 +210,18 @@ static void zend_compile_global(ast *node, void ***tsrm_ls)
     } else {
         zend_compile_expr(&varname, name, tsrm_ls);
     }
-    zend_do_fetch_bound_variable(&varname, ZEND_FETCH_GLOBAL_LOCK, tsrm_ls);
+    zend_do_fetch_bound_variable(&varname, ZEND_FETCH_W, ZEND_FETCH_GLOBAL_LOCK, 1, tsrm_ls);
 }
 
-/* static $name = value: the initial value goes to the op array's static
-** variables. */
-static void zend_compile_static_var(ast *node, void ***tsrm_ls)
+void zend_do_fetch_static_variable(const compile_str *name, const zval *value, int fetch_type,
+                                   void ***tsrm_ls)
 {
     zend_op_array *op_array = CG(active_op_array);
-    const compile_str *name = &ast_as_leaf(node->child[0])->u.str;
-    zval *tmp;
     znode varname;
+    zval *tmp;
 
     ALLOC_ZVAL(tmp);
-    if (node->child[1]) {
-        zend_compile_static_scalar(tmp, node->child[1], tsrm_ls);
-    } else {
-        INIT_ZVAL(*tmp);
-    }
+    *tmp = *value;
     if (!op_array->static_variables) {
         if (op_array->scope) {
             op_array->scope->ce_flags |= ZEND_HAS_STATIC_IN_METHODS;
@@ -237,8 +233,24 @@ static void zend_compile_static_var(ast *node, void ***tsrm_ls)
     zend_string_constant(&varname.u.constant, name);
     zend_hash_update(op_array->static_variables, Z_STRVAL(varname.u.constant), name->len + 1,
                      &tmp, sizeof(zval *), NULL);
+    zend_do_fetch_bound_variable(&varname,
+                                 fetch_type == ZEND_FETCH_LEXICAL ? ZEND_FETCH_R : ZEND_FETCH_W,
+                                 ZEND_FETCH_STATIC, fetch_type != ZEND_FETCH_LEXICAL, tsrm_ls);
+}
 
-    zend_do_fetch_bound_variable(&varname, ZEND_FETCH_STATIC, tsrm_ls);
+/* static $name = value: the initial value goes to the op array's static
+** variables. */
+static void zend_compile_static_var(ast *node, void ***tsrm_ls)
+{
+    zval value;
+
+    if (node->child[1]) {
+        zend_compile_static_scalar(&value, node->child[1], tsrm_ls);
+    } else {
+        INIT_ZVAL(value);
+    }
+    zend_do_fetch_static_variable(&ast_as_leaf(node->child[0])->u.str, &value, ZEND_FETCH_STATIC,
+                                  tsrm_ls);
 }
 
 static void zend_compile_unset(ast *node, void ***tsrm_ls)
@@ -267,10 +279,6 @@ static void zend_compile_unset(ast *node, void ***tsrm_ls)
             break;
         case ZEND_FETCH_DIM_UNSET:
             last_op->opcode = ZEND_UNSET_DIM;
-            SET_UNUSED(last_op->result);
-            break;
-        case ZEND_FETCH_OBJ_UNSET:
-            last_op->opcode = ZEND_UNSET_OBJ;
             SET_UNUSED(last_op->result);
             break;
     }
@@ -381,8 +389,11 @@ void zend_compile_stmt(ast *node, void ***tsrm_ls)
         case AST_CLASS:
             zend_unsupported("Classes", tsrm_ls);
         case AST_TRY:
+            zend_compile_try(node, tsrm_ls);
+            break;
         case AST_THROW:
-            zend_unsupported("Exceptions", tsrm_ls);
+            zend_compile_throw(node, tsrm_ls);
+            break;
         case AST_IF:
             zend_compile_if(node, tsrm_ls);
             break;

@@ -97,7 +97,8 @@ void fetch_simple_variable_ex(znode *result, znode *varname, int bp, zend_uchar 
             !(len == sizeof("this") - 1 && !memcmp(name, "this", sizeof("this"))) &&
             !zend_last_op_is(ZEND_BEGIN_SILENCE, tsrm_ls)) {
             result->op_type = IS_CV;
-            result->u.op.var = lookup_cv(op_array, Z_STRVAL(varname->u.constant), len, hash, tsrm_ls);
+            result->u.op.var =
+                lookup_cv(op_array, Z_STRVAL(varname->u.constant), len, hash, tsrm_ls);
             result->EA = 0;
             return;
         }
@@ -136,16 +137,6 @@ void fetch_array_dim(znode *result, const znode *parent, const znode *dim, void 
 {
     cg_stack *fetch_list = zend_fetch_list(tsrm_ls);
     zend_op opline;
-
-    if (zend_is_function_or_method_call(parent)) {
-        init_op(&opline, tsrm_ls);
-        opline.opcode = ZEND_SEPARATE;
-        SET_NODE(opline.op1, parent);
-        SET_UNUSED(opline.op2);
-        opline.result_type = IS_VAR;
-        opline.result.var = opline.op1.var;
-        cg_stack_push(fetch_list, &opline);
-    }
 
     init_op(&opline, tsrm_ls);
     opline.opcode = ZEND_FETCH_DIM_W;
@@ -215,13 +206,6 @@ void zend_do_end_variable_parse(znode *variable, int type, int arg_offset, void 
     for (; i < fetch_list->count; i++) {
         zend_op *delayed = (zend_op *) cg_stack_at(fetch_list, i);
 
-        if (delayed->opcode == ZEND_SEPARATE) {
-            if (type != BP_VAR_R && type != BP_VAR_IS) {
-                opline = get_next_op(op_array, tsrm_ls);
-                memcpy(opline, delayed, sizeof(zend_op));
-            }
-            continue;
-        }
         opline = get_next_op(op_array, tsrm_ls);
         memcpy(opline, delayed, sizeof(zend_op));
         if (opline->op1_type == IS_VAR && opline->op1.var == this_var) {
@@ -267,12 +251,7 @@ void zend_do_end_variable_parse(znode *variable, int type, int arg_offset, void 
 
 void zend_check_writable_variable(const znode *variable, void ***tsrm_ls)
 {
-    zend_uint type = variable->EA;
-
-    if (type & ZEND_PARSED_METHOD_CALL) {
-        zend_error(E_COMPILE_ERROR, "Can't use method return value in write context");
-    }
-    if (type == ZEND_PARSED_FUNCTION_CALL) {
+    if (variable->EA == ZEND_PARSED_FUNCTION_CALL) {
         zend_error(E_COMPILE_ERROR, "Can't use function return value in write context");
     }
 }
@@ -315,8 +294,8 @@ static void zend_separate_self_assignment(znode *value, void ***tsrm_ls)
     GET_NODE(value, opline->result);
 }
 
-/* An element or property assignment takes over the fetch that produced
-** its target; the value follows in an OP_DATA. */
+/* An element assignment takes over the fetch that produced its target;
+** the value follows in an OP_DATA. */
 static zend_bool zend_assign_to_fetch(znode *result, znode *variable, znode *value,
                                       int last_op_number, zend_op *opline, void ***tsrm_ls)
 {
@@ -395,13 +374,7 @@ void zend_do_assign_ref(znode *result, const znode *lvar, const znode *rvar, voi
 
     zend_op *opline = get_next_op(op_array, tsrm_ls);
     opline->opcode = ZEND_ASSIGN_REF;
-    if (zend_is_function_or_method_call(rvar)) {
-        opline->extended_value = ZEND_RETURNS_FUNCTION;
-    } else if (rvar->EA & ZEND_PARSED_NEW) {
-        opline->extended_value = ZEND_RETURNS_NEW;
-    } else {
-        opline->extended_value = 0;
-    }
+    opline->extended_value = zend_is_function_or_method_call(rvar) ? ZEND_RETURNS_FUNCTION : 0;
     if (result) {
         opline->result_type = IS_VAR;
         opline->result.var = get_temporary_variable(op_array);
@@ -434,7 +407,7 @@ void zend_do_free(znode *op1, void ***tsrm_ls)
         }
         if (opline->result_type == IS_VAR && opline->result.var == op1->u.op.var) {
             if (opline->opcode == ZEND_FETCH_R || opline->opcode == ZEND_FETCH_DIM_R ||
-                opline->opcode == ZEND_FETCH_OBJ_R || opline->opcode == ZEND_QM_ASSIGN_VAR) {
+                opline->opcode == ZEND_QM_ASSIGN_VAR) {
                 /* the fetch handlers do not know unused results */
                 opline = get_next_op(op_array, tsrm_ls);
                 opline->opcode = ZEND_FREE;
@@ -451,9 +424,6 @@ void zend_do_free(znode *op1, void ***tsrm_ls)
                     opline->extended_value = ZEND_FETCH_STANDARD;
                     break;
                 } else if (opline->result_type == IS_VAR && opline->result.var == op1->u.op.var) {
-                    if (opline->opcode == ZEND_NEW) {
-                        opline->result_type |= EXT_TYPE_UNUSED;
-                    }
                     break;
                 }
                 opline--;

@@ -224,6 +224,10 @@ static zend_op_array *zend_compile_source(zend_uchar type, const char *source, s
     } zend_catch {
         parse_result_free(&result);
         zend_compile_end(saved, state, tsrm_ls);
+        if (op_array) {
+            destroy_op_array(op_array, tsrm_ls);
+            efree(op_array);
+        }
         zend_bailout();
     } zend_end_try();
     parse_result_free(&result);
@@ -249,8 +253,8 @@ ZEND_API zend_op_array *compile_file(zend_file_handle *file_handle, int type, vo
     options.short_open_tag = CG(short_tags);
     options.first_line = (uint32_t) CG(zend_lineno);
     znode_const_long(&retval, 1);
-    zend_op_array *op_array = zend_compile_source(ZEND_USER_FUNCTION, source ? source : "", len, &options,
-                                                  &retval, &saved, &state, tsrm_ls);
+    zend_op_array *op_array = zend_compile_source(ZEND_USER_FUNCTION, source ? source : "", len,
+                                                  &options, &retval, &saved, &state, tsrm_ls);
     zend_compile_end(&saved, &state, tsrm_ls);
     if (!op_array) {
         /* a syntax error in a file ends the script */

@@ -5,9 +5,9 @@
 ** literal is marked as referenced and shared (reference count 2, is_ref),
 ** so that the executor copies it rather than taking it over. Names that
 ** are looked up at run time carry their hash; lookups of functions and
-** constants get a slot in the op array's run-time cache. Function and
-** constant names are followed by the lower-cased (or otherwise prepared)
-** forms that the executor looks them up under.
+** constants get a slot in the op array's run-time cache. Function, class
+** and constant names are followed by the lower-cased (or otherwise
+** prepared) forms that the executor looks them up under.
 */
 #include "codegen.h"
 
@@ -57,13 +57,6 @@ void zend_get_cache_slot(zend_op_array *op_array, int n)
     op_array->literals[n].cache_slot = op_array->last_cache_slot++;
 }
 
-/* Two slots: the class the entry was found for, and the entry. */
-void zend_get_polymorphic_cache_slot(zend_op_array *op_array, int n)
-{
-    op_array->literals[n].cache_slot = op_array->last_cache_slot;
-    op_array->last_cache_slot += 2;
-}
-
 static void zend_add_hashed_string_literal(zend_op_array *op_array, char *value, uint len,
                                            void ***tsrm_ls)
 {
@@ -71,6 +64,17 @@ static void zend_add_hashed_string_literal(zend_op_array *op_array, char *value,
 
     ZVAL_STRINGL(&c, value, len, 0);
     zend_calculate_literal_hash(op_array, zend_add_literal(op_array, &c, tsrm_ls));
+}
+
+int zend_add_class_name_literal(zend_op_array *op_array, const zval *zv, void ***tsrm_ls)
+{
+    int ret = zend_add_literal(op_array, zv, tsrm_ls);
+    uint len = Z_STRLEN_P(zv);
+
+    zend_add_hashed_string_literal(op_array, zend_str_tolower_dup(Z_STRVAL_P(zv), len), len,
+                                   tsrm_ls);
+    zend_get_cache_slot(op_array, ret);
+    return ret;
 }
 
 int zend_add_func_name_literal(zend_op_array *op_array, const zval *zv, void ***tsrm_ls)

@@ -86,14 +86,6 @@ static void zend_free_handler(zval **handler)
     }
 }
 
-static int clean_non_persistent_function(void *data, void ***tsrm_ls)
-{
-    zend_function *function = (zend_function *) data;
-
-    return function->type == ZEND_INTERNAL_FUNCTION ? ZEND_HASH_APPLY_STOP
-                                                    : ZEND_HASH_APPLY_REMOVE;
-}
-
 /* User functions and classes were declared after every internal one, so
 ** a walk from the end removes them and stops at the first internal one. */
 static int zend_clean_user_function(void *data, void ***tsrm_ls)
@@ -128,11 +120,6 @@ void shutdown_executor(void ***tsrm_ls)
     zend_try {
         zend_hash_reverse_apply(EG(function_table), zend_clean_user_function, tsrm_ls);
         zend_hash_reverse_apply(EG(class_table), zend_clean_user_class, tsrm_ls);
-    } zend_end_try();
-
-    zend_try {
-        /* the functions the request declared come after the internal ones */
-        zend_hash_reverse_apply(EG(function_table), clean_non_persistent_function, tsrm_ls);
     } zend_end_try();
 
     zend_try {

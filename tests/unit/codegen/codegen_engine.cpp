@@ -7,9 +7,11 @@
 #include "zend_stream.h"
 
 static std::vector<compile_error> *recorded_errors;
+static std::string server_output;
 
 static int test_ub_write(const char *str, unsigned int str_length, void ***tsrm_ls)
 {
+    server_output.append(str, str_length);
     return (int) str_length;
 }
 
@@ -93,20 +95,47 @@ void CodegenEngine::TearDown()
     php_request_shutdown(NULL);
 }
 
-zend_op_array *CodegenEngine::compile(const std::string &source)
+/* A handle holding source as if it had been read from "test.php". */
+static void source_handle(zend_file_handle *handle, const std::string &source)
 {
-    zend_file_handle handle;
-    zend_op_array *volatile op_array = NULL;
     char *buf = (char *) emalloc(source.size() + ZEND_MMAP_AHEAD);
 
     memcpy(buf, source.data(), source.size());
     memset(buf + source.size(), 0, ZEND_MMAP_AHEAD);
-    memset(&handle, 0, sizeof(handle));
-    handle.type = ZEND_HANDLE_MAPPED;
-    handle.filename = "test.php";
-    handle.handle.stream.mmap.buf = buf;
-    handle.handle.stream.mmap.len = source.size();
-    handle.handle.stream.handle = &handle.handle.stream;
+    memset(handle, 0, sizeof(*handle));
+    handle->type = ZEND_HANDLE_MAPPED;
+    handle->filename = "test.php";
+    handle->handle.stream.mmap.buf = buf;
+    handle->handle.stream.mmap.len = source.size();
+    handle->handle.stream.handle = &handle->handle.stream;
+}
+
+std::string CodegenEngine::run(const std::string &source)
+{
+    zend_file_handle handle;
+
+    zend_error_cb = engine_error_cb;
+    php_request_shutdown(NULL);
+    server_output.clear();
+    EXPECT_EQ(SUCCESS, php_request_startup(tsrm_ls));
+    PG(during_request_startup) = 0;
+    source_handle(&handle, source);
+    zend_try {
+        zend_execute_scripts(ZEND_REQUIRE, tsrm_ls, NULL, 1, &handle);
+    } zend_end_try();
+    php_request_shutdown(NULL);
+    std::string output = server_output;
+    EXPECT_EQ(SUCCESS, php_request_startup(tsrm_ls));
+    zend_error_cb = record_error;
+    return output;
+}
+
+zend_op_array *CodegenEngine::compile(const std::string &source)
+{
+    zend_file_handle handle;
+    zend_op_array *volatile op_array = NULL;
+
+    source_handle(&handle, source);
     zend_try {
         op_array = zend_compile_file(&handle, ZEND_INCLUDE, tsrm_ls);
     } zend_end_try();

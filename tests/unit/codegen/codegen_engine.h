@@ -44,6 +44,9 @@ protected:
     void free_op_array(zend_op_array *op_array);
     /* A function that compiling declared, under its lower-cased name. */
     zend_op_array *function(const char *lcname);
+    /* Runs source as the script "test.php" of a request of its own and
+    ** returns what it printed. */
+    std::string run(const std::string &source);
 };
 
 std::string dump_ops(const zend_op_array *op_array);

@@ -32,7 +32,8 @@ TEST_F(Codegen, AssignmentsAndOperators)
         {"$x = $a > $b; $y = $a >= 1;",
          "IS_SMALLER CV2 CV1 >T0; ASSIGN CV0 T0 >V1!; IS_SMALLER_OR_EQUAL CONST CV1 >T2; "
          "ASSIGN CV3 T2 >V3!"},
-        {"echo $a . 'b', $a xor $b;", "CONCAT CV0 CONST >T0; ECHO T0; BOOL_XOR CV0 CV1 >T1; ECHO T1"},
+        {"echo $a . 'b', $a xor $b;",
+         "CONCAT CV0 CONST >T0; ECHO T0; BOOL_XOR CV0 CV1 >T1; ECHO T1"},
         {"$a .= 'x'; $a[0] += 1; $a[0][1] -= 2;",
          "ASSIGN_CONCAT CV0 CONST >V0!; ASSIGN_ADD CV0 CONST >V1!; OP_DATA CONST V2; "
          "FETCH_DIM_RW CV0 CONST >V3; ASSIGN_SUB V3 CONST >V4!; OP_DATA CONST V5"},
@@ -200,5 +201,18 @@ TEST_F(Codegen, VariablesOfTheScope)
          "FETCH_CONSTANT - CONST >T0; ECHO T0; FETCH_CONSTANT - CONST >T1; ECHO T1; "
          "ECHO CONST; ECHO CONST; ECHO CONST"},
         {"const A = 1, B = FOO;", "DECLARE_CONST CONST CONST; DECLARE_CONST CONST CONST"},
+    });
+}
+
+TEST_F(Codegen, ExceptionsAndClosures)
+{
+    expect_ops({
+        {"try { f(); } catch (A $e) { echo 1; } catch (B $e) { echo 2; }",
+         "INIT_FCALL_BY_NAME - CONST; DO_FCALL_BY_NAME >V0!; JMP @8; CATCH CONST CV0; ECHO CONST; "
+         "JMP @8; CATCH CONST CV0; ECHO CONST"},
+        {"try {} catch (Exception $e) {} throw $e;", "JMP @2; CATCH CONST CV0; THROW CV0"},
+        {"$f = function ($a) use ($b, &$c) { return $a; }; $f(1);",
+         "DECLARE_LAMBDA_FUNCTION CONST >T0; ASSIGN CV0 T0 >V1!; INIT_FCALL_BY_NAME - CV0; "
+         "SEND_VAL CONST; DO_FCALL_BY_NAME >V2!"},
     });
 }

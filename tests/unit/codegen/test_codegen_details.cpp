@@ -301,3 +301,66 @@ TEST_F(CodegenDetails, TicksFollowEveryStatement)
               dump_ops(op_array));
     EXPECT_EQ(2u, op_array->opcodes[0].extended_value);
 }
+
+TEST_F(CodegenDetails, CompilingKeepsNothingButTheOpArray)
+{
+    const char *code = "<?php $a = array(1, 'x' => \"v$b\"); foreach ($a as $k => $v) {"
+                       " switch ($v) { case 1: break 2; } } list($c, list($d)) = f($a[0], $e);"
+                       " $s = @$g['y']; static $t = array(A => 1); unset($h);"
+                       " a: if ($i ?: 1) goto a;";
+
+    free_op_array(compile(code));
+    size_t before = zend_memory_usage(0, tsrm_ls);
+    op_array = compile(code);
+    ASSERT_TRUE(op_array);
+    free_op_array(op_array);
+    op_array = NULL;
+    EXPECT_EQ(before, zend_memory_usage(0, tsrm_ls));
+
+    /* nor does a compile that fails half-way */
+    EXPECT_FALSE(compile("<?php $a = array(1, \"x$b\"); foreach ($a as $v) { $this = 1; }"));
+    EXPECT_EQ(before, zend_memory_usage(0, tsrm_ls));
+}
+
+TEST_F(CodegenDetails, CatchBlocksChainToTheNextOne)
+{
+    ASSERT_TRUE(compile_php("try { f(); } catch (A $e) { echo 1; } catch (B $e) { echo 2; }"));
+    ASSERT_EQ(1, op_array->last_try_catch);
+    EXPECT_EQ(0u, op_array->try_catch_array[0].try_op);
+    EXPECT_EQ(3u, op_array->try_catch_array[0].catch_op);
+    const zend_op *first = &op_array->opcodes[3], *second = &op_array->opcodes[6];
+    EXPECT_EQ(6u, first->extended_value);
+    EXPECT_EQ(0u, first->result.num);
+    EXPECT_EQ(8u, second->extended_value) << "past the blocks";
+    EXPECT_EQ(1u, second->result.num) << "the last catch";
+    /* the class as written, then as it is looked up */
+    const zend_literal *name = (const zend_literal *) first->op1.zv;
+    EXPECT_EQ("A", std::string(Z_STRVAL(name[0].constant)));
+    EXPECT_EQ(1u, name[0].cache_slot) << "after the call's";
+    EXPECT_EQ("a", std::string(Z_STRVAL(name[1].constant)));
+    EXPECT_EQ(hash_of("a"), name[1].hash_value);
+}
+
+TEST_F(CodegenDetails, ClosuresKeepTheirVariablesStatic)
+{
+    ASSERT_TRUE(compile_php("$f = function ($a) use ($b, &$c) { return __FUNCTION__; };"));
+    const zend_op *declare = &op_array->opcodes[0];
+    ASSERT_EQ(ZEND_DECLARE_LAMBDA_FUNCTION, declare->opcode);
+    EXPECT_EQ(IS_UNUSED, declare->op2_type);
+    zend_function *closure;
+    ASSERT_EQ(SUCCESS, zend_hash_find(CG(function_table), Z_STRVAL_P(declare->op1.zv),
+                                      Z_STRLEN_P(declare->op1.zv), (void **) &closure));
+    zend_op_array *f = &closure->op_array;
+    EXPECT_STREQ("{closure}", f->function_name);
+    EXPECT_TRUE(f->fn_flags & ZEND_ACC_CLOSURE);
+    EXPECT_EQ("RECV >CV0; FETCH_R CONST >V0; ASSIGN CV1 V0 >V1!; FETCH_W CONST >V2; "
+              "ASSIGN_REF CV2 V2; RETURN CONST; RETURN CONST; HANDLE_EXCEPTION",
+              dump_ops(f));
+    EXPECT_EQ((ulong) ZEND_FETCH_STATIC, f->opcodes[1].extended_value);
+    EXPECT_STREQ("{closure}", Z_STRVAL_P(f->opcodes[5].op1.zv));
+    zval **value;
+    ASSERT_EQ(SUCCESS, zend_hash_find(f->static_variables, "b", 2, (void **) &value));
+    EXPECT_EQ(IS_NULL | IS_LEXICAL_VAR, Z_TYPE_PP(value));
+    ASSERT_EQ(SUCCESS, zend_hash_find(f->static_variables, "c", 2, (void **) &value));
+    EXPECT_EQ(IS_NULL | IS_LEXICAL_REF, Z_TYPE_PP(value));
+}
