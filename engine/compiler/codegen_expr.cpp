@@ -25,16 +25,22 @@ static void zend_do_binary_op(zend_uchar op, znode *result, const znode *op1, co
     GET_NODE(result, opline->result);
 }
 
-static void zend_do_unary_op(zend_uchar op, znode *result, const znode *op1, void ***tsrm_ls)
+static void zend_do_result_op(zend_uchar opcode, zend_uchar result_type, znode *result,
+                              const znode *op1, void ***tsrm_ls)
 {
     zend_op *opline = get_next_op(CG(active_op_array), tsrm_ls);
 
-    opline->opcode = op;
-    opline->result_type = IS_TMP_VAR;
+    opline->opcode = opcode;
+    opline->result_type = result_type;
     opline->result.var = get_temporary_variable(CG(active_op_array));
     SET_NODE(opline->op1, op1);
     SET_UNUSED(opline->op2);
     GET_NODE(result, opline->result);
+}
+
+static void zend_do_unary_op(zend_uchar op, znode *result, const znode *op1, void ***tsrm_ls)
+{
+    zend_do_result_op(op, IS_TMP_VAR, result, op1, tsrm_ls);
 }
 
 /* $a[...] op= value becomes the compound op on the element: it takes over
@@ -291,19 +297,6 @@ static void zend_compile_isset_or_isempty(int type, znode *result, ast *node, vo
     last_op->result_type = IS_TMP_VAR;
     last_op->extended_value |= type;
     GET_NODE(result, last_op->result);
-}
-
-static void zend_do_result_op(zend_uchar opcode, zend_uchar result_type, znode *result,
-                              const znode *op1, void ***tsrm_ls)
-{
-    zend_op *opline = get_next_op(CG(active_op_array), tsrm_ls);
-
-    opline->opcode = opcode;
-    opline->result_type = result_type;
-    opline->result.var = get_temporary_variable(CG(active_op_array));
-    SET_NODE(opline->op1, op1);
-    SET_UNUSED(opline->op2);
-    GET_NODE(result, opline->result);
 }
 
 static void zend_compile_exit(znode *result, ast *node, void ***tsrm_ls)

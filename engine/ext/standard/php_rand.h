@@ -10,7 +10,9 @@
 
 #include "php.h"
 
-#define PHP_RAND_MAX 2147483647L
+/* The range of the Windows C runtime's rand(), which scripts see on this
+** engine's target. */
+#define PHP_RAND_MAX 32767L
 #define PHP_MT_RAND_MAX 0x7FFFFFFFL
 
 BEGIN_EXTERN_C()

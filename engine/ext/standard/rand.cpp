@@ -25,7 +25,7 @@ long php_rand(void ***tsrm_ls)
         php_srand(php_generate_seed(tsrm_ls));
     }
     random_r(&rand_state, &result);
-    return result;
+    return result % (PHP_RAND_MAX + 1);
 }
 
 /* n (0..tmax) scaled into min..max */

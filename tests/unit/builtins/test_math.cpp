@@ -105,7 +105,7 @@ TEST_F(Builtins, BaseConversions)
 TEST_F(Builtins, RandomNumbersStayInTheirRanges)
 {
     EXPECT_EQ("2147483647", value("mt_getrandmax", ""));
-    EXPECT_EQ("2147483647", value("getrandmax", ""));
+    EXPECT_EQ("32767", value("getrandmax", ""));
     for (int i = 0; i < 50; i++) {
         long n = std::stol(value("mt_rand", "5, 7"));
         EXPECT_TRUE(n >= 5 && n <= 7) << n;
