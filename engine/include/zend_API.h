@@ -130,6 +130,56 @@ ZEND_API int zend_register_functions(zend_class_entry *scope, const zend_functio
 ZEND_API void zend_unregister_functions(const zend_function_entry *functions, int count,
                                         HashTable *function_table, void ***tsrm_ls);
 
+/* Internal classes. INIT_CLASS_ENTRY fills a record on the stack that
+** zend_register_internal_class(_ex) copies into persistent memory, with
+** its methods registered and its magic methods bound. */
+#define INIT_CLASS_ENTRY(class_container, class_name, functions) \
+    INIT_CLASS_ENTRY_EX(class_container, class_name, sizeof(class_name) - 1, functions)
+#define INIT_CLASS_ENTRY_EX(class_container, class_name, class_name_len, functions)    \
+    do {                                                                             \
+        const char *cl_name = (class_name);                                          \
+        int _len = (class_name_len);                                                 \
+        memset(&(class_container), 0, sizeof(zend_class_entry));                     \
+        (class_container).name = zend_new_interned_string(cl_name, _len + 1, 0, tsrm_ls); \
+        if ((class_container).name == cl_name) {                                     \
+            (class_container).name = zend_strndup(cl_name, _len);                    \
+        }                                                                            \
+        (class_container).name_length = _len;                                        \
+        (class_container).info.internal.builtin_functions = (functions);             \
+    } while (0)
+
+ZEND_API zend_class_entry *zend_register_internal_class(zend_class_entry *class_entry,
+                                                        void ***tsrm_ls);
+ZEND_API zend_class_entry *zend_register_internal_class_ex(zend_class_entry *class_entry,
+                                                           zend_class_entry *parent_ce,
+                                                           const char *parent_name,
+                                                           void ***tsrm_ls);
+
+/* Properties and constants of a class being built. The property zval is
+** taken over (persistent for internal classes); an access type without
+** visibility is public. */
+ZEND_API int zend_declare_property_ex(zend_class_entry *ce, const char *name, int name_length,
+                                      zval *property, int access_type, const char *doc_comment,
+                                      int doc_comment_len, void ***tsrm_ls);
+ZEND_API int zend_declare_property(zend_class_entry *ce, const char *name, int name_length,
+                                   zval *property, int access_type, void ***tsrm_ls);
+ZEND_API int zend_declare_property_null(zend_class_entry *ce, const char *name, int name_length,
+                                        int access_type, void ***tsrm_ls);
+ZEND_API int zend_declare_property_long(zend_class_entry *ce, const char *name, int name_length,
+                                        long value, int access_type, void ***tsrm_ls);
+ZEND_API int zend_declare_property_string(zend_class_entry *ce, const char *name,
+                                          int name_length, const char *value, int access_type,
+                                          void ***tsrm_ls);
+ZEND_API int zend_declare_class_constant(zend_class_entry *ce, const char *name,
+                                         size_t name_length, zval *value, void ***tsrm_ls);
+ZEND_API int zend_declare_class_constant_null(zend_class_entry *ce, const char *name,
+                                              size_t name_length, void ***tsrm_ls);
+ZEND_API int zend_declare_class_constant_long(zend_class_entry *ce, const char *name,
+                                              size_t name_length, long value, void ***tsrm_ls);
+ZEND_API int zend_declare_class_constant_string(zend_class_entry *ce, const char *name,
+                                                size_t name_length, const char *value,
+                                                void ***tsrm_ls);
+
 /* Arrays. */
 ZEND_API int _array_init(zval *arg, uint size ZEND_FILE_LINE_DC);
 #define array_init(arg) _array_init((arg), 0 ZEND_FILE_LINE_CC)

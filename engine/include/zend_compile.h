@@ -450,6 +450,10 @@ ZEND_API void zend_function_dtor(zend_function *function);
 ** reference) but gets its own static variables and run-time cache. */
 ZEND_API void function_add_ref(zend_function *function);
 ZEND_API void zend_class_add_ref(zend_class_entry **ce);
+/* The destructors of properties_info elements: user classes free the name
+** and doc comment from request memory, internal classes the name. */
+ZEND_API void zend_destroy_property_info(zend_property_info *property_info);
+ZEND_API void zend_destroy_property_info_internal(zend_property_info *property_info);
 ZEND_API void destroy_zend_class(zend_class_entry **pce);
 ZEND_API void zend_initialize_class_data(zend_class_entry *ce, zend_bool nullify_handlers,
                                          void ***tsrm_ls);

@@ -1,14 +1,84 @@
 /*
 ** zend_error.cpp: raising errors and bailing out.
 **
-** zend_error only decides where an error happened (the code being
-** compiled, else the code being run) and hands the message on to
-** zend_error_cb, which displays or logs it and bails out after fatal
-** errors. A bailout unwinds to the innermost zend_try of the thread.
+** zend_error decides where an error happened (the code being compiled,
+** else the code being run) and hands the message to the script's error
+** handler (set_error_handler) when one takes it, else to zend_error_cb,
+** which displays or logs it and bails out after fatal errors. A bailout
+** unwinds to the innermost zend_try of the thread.
 */
 #include "zend.h"
+#include "zend_API.h"
 #include "zend_globals.h"
 #include "zend_execute.h"
+
+/* Levels a script's handler never sees: the engine may not be in a state
+** to run user code. */
+#define ZEND_ERRORS_NOT_FOR_USER_HANDLERS \
+    (E_ERROR | E_PARSE | E_CORE_ERROR | E_CORE_WARNING | E_COMPILE_ERROR | E_COMPILE_WARNING)
+
+/* Calls the script's handler with (errno, errstr, errfile, errline,
+** errcontext); true when it took the error, false when the engine must
+** report it (the handler returned false, or could not be called). */
+static bool zend_call_user_error_handler(int type, const char *error_filename,
+                                         uint error_lineno, const char *format, va_list args,
+                                         void ***tsrm_ls)
+{
+    zval *z_type, *z_message, *z_file, *z_line, *z_context, *retval = NULL;
+    char *message;
+
+    zend_vspprintf(&message, 0, format, args);
+    MAKE_STD_ZVAL(z_type);
+    ZVAL_LONG(z_type, type);
+    MAKE_STD_ZVAL(z_message);
+    ZVAL_STRING(z_message, message, 0);
+    MAKE_STD_ZVAL(z_file);
+    ZVAL_STRING(z_file, error_filename, 1);
+    MAKE_STD_ZVAL(z_line);
+    ZVAL_LONG(z_line, error_lineno);
+    MAKE_STD_ZVAL(z_context);
+    if (!EG(active_symbol_table)) {
+        zend_rebuild_symbol_table(tsrm_ls);
+    }
+    if (EG(active_symbol_table)) {
+        Z_ARRVAL_P(z_context) = EG(active_symbol_table);
+        Z_TYPE_P(z_context) = IS_ARRAY;
+        zval_copy_ctor(z_context);
+    } else {
+        ZVAL_NULL(z_context);
+    }
+    zval **params[5] = {&z_type, &z_message, &z_file, &z_line, &z_context};
+
+    /* the handler runs without itself, so an error inside it is reported */
+    zval *handler = EG(user_error_handler);
+    EG(user_error_handler) = NULL;
+    zend_bool in_compilation = CG(in_compilation);
+    CG(in_compilation) = 0;
+
+    bool taken = true;
+    if (call_user_function_ex(CG(function_table), NULL, handler, &retval, 5, params, 1, NULL,
+                              tsrm_ls) == SUCCESS) {
+        if (retval) {
+            if (Z_TYPE_P(retval) == IS_BOOL && !Z_LVAL_P(retval)) {
+                taken = false;
+            }
+            zval_ptr_dtor(&retval);
+        }
+    } else if (!EG(exception)) {
+        taken = false;
+    }
+
+    CG(in_compilation) = in_compilation;
+    if (!EG(user_error_handler)) {
+        EG(user_error_handler) = handler;
+    } else {
+        zval_ptr_dtor(&handler);
+    }
+    for (zval **const *param = params; param < params + 5; param++) {
+        zval_ptr_dtor(*param);
+    }
+    return taken;
+}
 
 static void zend_error_va(int type, const char *format, va_list args)
 {
@@ -27,6 +97,17 @@ static void zend_error_va(int type, const char *format, va_list args)
     }
     if (!error_filename) {
         error_filename = "Unknown";
+    }
+    if (EG(user_error_handler) && (EG(user_error_handler_error_reporting) & type) &&
+        !(type & ZEND_ERRORS_NOT_FOR_USER_HANDLERS)) {
+        va_list copy;
+        va_copy(copy, args);
+        bool taken = zend_call_user_error_handler(type, error_filename, error_lineno, format, copy,
+                                                  tsrm_ls);
+        va_end(copy);
+        if (taken) {
+            return;
+        }
     }
     zend_error_cb(type, error_filename, error_lineno, format, args);
 }
