@@ -104,7 +104,7 @@ typedef struct _zend_function_entry {
 
 BEGIN_EXTERN_C()
 
-/* Parses the arguments of the running internal function by a type spec:
+/* Parses the arguments of the running internal function by a format:
 ** b bool, l long (L: clamped to the long range), d double, s string
 ** (char**, int*), p path (a string without NUL bytes), a array zval, h
 ** array table, z any zval, Z zval**, r resource, o object, | optional from
@@ -113,9 +113,9 @@ BEGIN_EXTERN_C()
 ** counts and types give PHP's warnings ("%s() expects exactly %d
 ** parameter%s, %d given", "%s() expects parameter %d to be %s, %s given")
 ** and FAILURE; ZEND_PARSE_PARAMS_QUIET keeps them quiet. */
-ZEND_API int zend_parse_parameters(int num_args, void ***tsrm_ls, const char *type_spec, ...);
+ZEND_API int zend_parse_parameters(int num_args, void ***tsrm_ls, const char *format, ...);
 ZEND_API int zend_parse_parameters_ex(int flags, int num_args, void ***tsrm_ls,
-                                      const char *type_spec, ...);
+                                      const char *format, ...);
 ZEND_API int zend_parse_parameters_none_impl(int num_args, void ***tsrm_ls);
 #define zend_parse_parameters_none() zend_parse_parameters_none_impl(ZEND_NUM_ARGS(), tsrm_ls)
 #define zend_get_parameters_array_ex(param_count, argument_array) \

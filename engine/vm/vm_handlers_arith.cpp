@@ -176,43 +176,43 @@ struct zend_vm_post_step {
 
 void zend_vm_arith_handlers(zend_vm_row *rows)
 {
-    zend_vm_spec<zend_vm_binary<add_function>>(rows[ZEND_ADD]);
-    zend_vm_spec<zend_vm_binary<sub_function>>(rows[ZEND_SUB]);
-    zend_vm_spec<zend_vm_binary<mul_function>>(rows[ZEND_MUL]);
-    zend_vm_spec<zend_vm_binary<div_function>>(rows[ZEND_DIV]);
-    zend_vm_spec<zend_vm_binary<mod_function>>(rows[ZEND_MOD]);
-    zend_vm_spec<zend_vm_binary<shift_left_function>>(rows[ZEND_SL]);
-    zend_vm_spec<zend_vm_binary<shift_right_function>>(rows[ZEND_SR]);
-    zend_vm_spec<zend_vm_binary<concat_function>>(rows[ZEND_CONCAT]);
-    zend_vm_spec<zend_vm_binary<bitwise_or_function>>(rows[ZEND_BW_OR]);
-    zend_vm_spec<zend_vm_binary<bitwise_and_function>>(rows[ZEND_BW_AND]);
-    zend_vm_spec<zend_vm_binary<bitwise_xor_function>>(rows[ZEND_BW_XOR]);
-    zend_vm_spec<zend_vm_binary<boolean_xor_function>>(rows[ZEND_BOOL_XOR]);
-    zend_vm_spec<zend_vm_binary<is_identical_function>>(rows[ZEND_IS_IDENTICAL]);
-    zend_vm_spec<zend_vm_binary<is_not_identical_function>>(rows[ZEND_IS_NOT_IDENTICAL]);
-    zend_vm_spec<zend_vm_binary<is_equal_function>>(rows[ZEND_IS_EQUAL]);
-    zend_vm_spec<zend_vm_binary<is_not_equal_function>>(rows[ZEND_IS_NOT_EQUAL]);
-    zend_vm_spec<zend_vm_binary<is_smaller_function>>(rows[ZEND_IS_SMALLER]);
-    zend_vm_spec<zend_vm_binary<is_smaller_or_equal_function>>(rows[ZEND_IS_SMALLER_OR_EQUAL]);
+    zend_vm_fill_by_pair<zend_vm_binary<add_function>>(rows[ZEND_ADD]);
+    zend_vm_fill_by_pair<zend_vm_binary<sub_function>>(rows[ZEND_SUB]);
+    zend_vm_fill_by_pair<zend_vm_binary<mul_function>>(rows[ZEND_MUL]);
+    zend_vm_fill_by_pair<zend_vm_binary<div_function>>(rows[ZEND_DIV]);
+    zend_vm_fill_by_pair<zend_vm_binary<mod_function>>(rows[ZEND_MOD]);
+    zend_vm_fill_by_pair<zend_vm_binary<shift_left_function>>(rows[ZEND_SL]);
+    zend_vm_fill_by_pair<zend_vm_binary<shift_right_function>>(rows[ZEND_SR]);
+    zend_vm_fill_by_pair<zend_vm_binary<concat_function>>(rows[ZEND_CONCAT]);
+    zend_vm_fill_by_pair<zend_vm_binary<bitwise_or_function>>(rows[ZEND_BW_OR]);
+    zend_vm_fill_by_pair<zend_vm_binary<bitwise_and_function>>(rows[ZEND_BW_AND]);
+    zend_vm_fill_by_pair<zend_vm_binary<bitwise_xor_function>>(rows[ZEND_BW_XOR]);
+    zend_vm_fill_by_pair<zend_vm_binary<boolean_xor_function>>(rows[ZEND_BOOL_XOR]);
+    zend_vm_fill_by_pair<zend_vm_binary<is_identical_function>>(rows[ZEND_IS_IDENTICAL]);
+    zend_vm_fill_by_pair<zend_vm_binary<is_not_identical_function>>(rows[ZEND_IS_NOT_IDENTICAL]);
+    zend_vm_fill_by_pair<zend_vm_binary<is_equal_function>>(rows[ZEND_IS_EQUAL]);
+    zend_vm_fill_by_pair<zend_vm_binary<is_not_equal_function>>(rows[ZEND_IS_NOT_EQUAL]);
+    zend_vm_fill_by_pair<zend_vm_binary<is_smaller_function>>(rows[ZEND_IS_SMALLER]);
+    zend_vm_fill_by_pair<zend_vm_binary<is_smaller_or_equal_function>>(rows[ZEND_IS_SMALLER_OR_EQUAL]);
 
-    zend_vm_spec_op1<zend_vm_unary<bitwise_not_function>>(rows[ZEND_BW_NOT]);
-    zend_vm_spec_op1<zend_vm_unary<boolean_not_function>>(rows[ZEND_BOOL_NOT]);
-    zend_vm_spec_op1<zend_vm_bool>(rows[ZEND_BOOL]);
+    zend_vm_fill_by_op1<zend_vm_unary<bitwise_not_function>>(rows[ZEND_BW_NOT]);
+    zend_vm_fill_by_op1<zend_vm_unary<boolean_not_function>>(rows[ZEND_BOOL_NOT]);
+    zend_vm_fill_by_op1<zend_vm_bool>(rows[ZEND_BOOL]);
 
-    zend_vm_spec<zend_vm_assign_op<add_function>>(rows[ZEND_ASSIGN_ADD]);
-    zend_vm_spec<zend_vm_assign_op<sub_function>>(rows[ZEND_ASSIGN_SUB]);
-    zend_vm_spec<zend_vm_assign_op<mul_function>>(rows[ZEND_ASSIGN_MUL]);
-    zend_vm_spec<zend_vm_assign_op<div_function>>(rows[ZEND_ASSIGN_DIV]);
-    zend_vm_spec<zend_vm_assign_op<mod_function>>(rows[ZEND_ASSIGN_MOD]);
-    zend_vm_spec<zend_vm_assign_op<shift_left_function>>(rows[ZEND_ASSIGN_SL]);
-    zend_vm_spec<zend_vm_assign_op<shift_right_function>>(rows[ZEND_ASSIGN_SR]);
-    zend_vm_spec<zend_vm_assign_op<concat_function>>(rows[ZEND_ASSIGN_CONCAT]);
-    zend_vm_spec<zend_vm_assign_op<bitwise_or_function>>(rows[ZEND_ASSIGN_BW_OR]);
-    zend_vm_spec<zend_vm_assign_op<bitwise_and_function>>(rows[ZEND_ASSIGN_BW_AND]);
-    zend_vm_spec<zend_vm_assign_op<bitwise_xor_function>>(rows[ZEND_ASSIGN_BW_XOR]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<add_function>>(rows[ZEND_ASSIGN_ADD]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<sub_function>>(rows[ZEND_ASSIGN_SUB]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<mul_function>>(rows[ZEND_ASSIGN_MUL]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<div_function>>(rows[ZEND_ASSIGN_DIV]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<mod_function>>(rows[ZEND_ASSIGN_MOD]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<shift_left_function>>(rows[ZEND_ASSIGN_SL]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<shift_right_function>>(rows[ZEND_ASSIGN_SR]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<concat_function>>(rows[ZEND_ASSIGN_CONCAT]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<bitwise_or_function>>(rows[ZEND_ASSIGN_BW_OR]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<bitwise_and_function>>(rows[ZEND_ASSIGN_BW_AND]);
+    zend_vm_fill_by_pair<zend_vm_assign_op<bitwise_xor_function>>(rows[ZEND_ASSIGN_BW_XOR]);
 
-    zend_vm_spec_op1<zend_vm_pre_step<increment_function>>(rows[ZEND_PRE_INC]);
-    zend_vm_spec_op1<zend_vm_pre_step<decrement_function>>(rows[ZEND_PRE_DEC]);
-    zend_vm_spec_op1<zend_vm_post_step<increment_function>>(rows[ZEND_POST_INC]);
-    zend_vm_spec_op1<zend_vm_post_step<decrement_function>>(rows[ZEND_POST_DEC]);
+    zend_vm_fill_by_op1<zend_vm_pre_step<increment_function>>(rows[ZEND_PRE_INC]);
+    zend_vm_fill_by_op1<zend_vm_pre_step<decrement_function>>(rows[ZEND_PRE_DEC]);
+    zend_vm_fill_by_op1<zend_vm_post_step<increment_function>>(rows[ZEND_POST_INC]);
+    zend_vm_fill_by_op1<zend_vm_post_step<decrement_function>>(rows[ZEND_POST_DEC]);
 }

@@ -262,9 +262,9 @@ ZEND_VM_HANDLER(zend_vm_separate)
 
 void zend_vm_array_handlers(zend_vm_row *rows)
 {
-    zend_vm_spec<zend_vm_init_array>(rows[ZEND_INIT_ARRAY]);
-    zend_vm_spec<zend_vm_add_array_element>(rows[ZEND_ADD_ARRAY_ELEMENT]);
-    zend_vm_spec_op1<zend_vm_fe_reset>(rows[ZEND_FE_RESET]);
+    zend_vm_fill_by_pair<zend_vm_init_array>(rows[ZEND_INIT_ARRAY]);
+    zend_vm_fill_by_pair<zend_vm_add_array_element>(rows[ZEND_ADD_ARRAY_ELEMENT]);
+    zend_vm_fill_by_op1<zend_vm_fe_reset>(rows[ZEND_FE_RESET]);
     zend_vm_fill(rows[ZEND_FE_FETCH], zend_vm_fe_fetch);
     zend_vm_fill(rows[ZEND_SEPARATE], zend_vm_separate);
 }

@@ -158,9 +158,9 @@ struct zend_vm_qm_assign_var {
 
 void zend_vm_assign_handlers(zend_vm_row *rows)
 {
-    zend_vm_spec<zend_vm_assign>(rows[ZEND_ASSIGN]);
-    zend_vm_spec<zend_vm_assign_dim>(rows[ZEND_ASSIGN_DIM]);
-    zend_vm_spec<zend_vm_assign_ref>(rows[ZEND_ASSIGN_REF]);
-    zend_vm_spec_op1<zend_vm_qm_assign>(rows[ZEND_QM_ASSIGN]);
-    zend_vm_spec_op1<zend_vm_qm_assign_var>(rows[ZEND_QM_ASSIGN_VAR]);
+    zend_vm_fill_by_pair<zend_vm_assign>(rows[ZEND_ASSIGN]);
+    zend_vm_fill_by_pair<zend_vm_assign_dim>(rows[ZEND_ASSIGN_DIM]);
+    zend_vm_fill_by_pair<zend_vm_assign_ref>(rows[ZEND_ASSIGN_REF]);
+    zend_vm_fill_by_op1<zend_vm_qm_assign>(rows[ZEND_QM_ASSIGN]);
+    zend_vm_fill_by_op1<zend_vm_qm_assign_var>(rows[ZEND_QM_ASSIGN_VAR]);
 }

@@ -251,11 +251,11 @@ struct zend_vm_send_var_no_ref {
 
 void zend_vm_call_handlers(zend_vm_row *rows)
 {
-    zend_vm_spec<zend_vm_init_fcall_by_name>(rows[ZEND_INIT_FCALL_BY_NAME]);
+    zend_vm_fill_by_pair<zend_vm_init_fcall_by_name>(rows[ZEND_INIT_FCALL_BY_NAME]);
     zend_vm_fill(rows[ZEND_DO_FCALL], zend_vm_do_fcall_handler);
     zend_vm_fill(rows[ZEND_DO_FCALL_BY_NAME], zend_vm_do_fcall_by_name);
-    zend_vm_spec_op1<zend_vm_send_val>(rows[ZEND_SEND_VAL]);
-    zend_vm_spec_op1<zend_vm_send_var>(rows[ZEND_SEND_VAR]);
-    zend_vm_spec_op1<zend_vm_send_ref>(rows[ZEND_SEND_REF]);
-    zend_vm_spec_op1<zend_vm_send_var_no_ref>(rows[ZEND_SEND_VAR_NO_REF]);
+    zend_vm_fill_by_op1<zend_vm_send_val>(rows[ZEND_SEND_VAL]);
+    zend_vm_fill_by_op1<zend_vm_send_var>(rows[ZEND_SEND_VAR]);
+    zend_vm_fill_by_op1<zend_vm_send_ref>(rows[ZEND_SEND_REF]);
+    zend_vm_fill_by_op1<zend_vm_send_var_no_ref>(rows[ZEND_SEND_VAR_NO_REF]);
 }

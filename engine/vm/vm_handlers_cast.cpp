@@ -76,5 +76,5 @@ struct zend_vm_cast {
 
 void zend_vm_cast_handlers(zend_vm_row *rows)
 {
-    zend_vm_spec_op1<zend_vm_cast>(rows[ZEND_CAST]);
+    zend_vm_fill_by_op1<zend_vm_cast>(rows[ZEND_CAST]);
 }

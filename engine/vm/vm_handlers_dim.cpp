@@ -296,13 +296,13 @@ struct zend_vm_isset_isempty_dim {
 
 void zend_vm_dim_handlers(zend_vm_row *rows)
 {
-    zend_vm_spec<zend_vm_fetch_dim_read<BP_VAR_R>>(rows[ZEND_FETCH_DIM_R]);
-    zend_vm_spec<zend_vm_fetch_dim_read<BP_VAR_IS>>(rows[ZEND_FETCH_DIM_IS]);
-    zend_vm_spec<zend_vm_fetch_dim_w>(rows[ZEND_FETCH_DIM_W]);
-    zend_vm_spec<zend_vm_fetch_dim_rw>(rows[ZEND_FETCH_DIM_RW]);
-    zend_vm_spec<zend_vm_fetch_dim_unset>(rows[ZEND_FETCH_DIM_UNSET]);
-    zend_vm_spec<zend_vm_fetch_dim_func_arg>(rows[ZEND_FETCH_DIM_FUNC_ARG]);
-    zend_vm_spec_op1<zend_vm_fetch_dim_tmp_var>(rows[ZEND_FETCH_DIM_TMP_VAR]);
-    zend_vm_spec<zend_vm_unset_dim>(rows[ZEND_UNSET_DIM]);
-    zend_vm_spec<zend_vm_isset_isempty_dim>(rows[ZEND_ISSET_ISEMPTY_DIM_OBJ]);
+    zend_vm_fill_by_pair<zend_vm_fetch_dim_read<BP_VAR_R>>(rows[ZEND_FETCH_DIM_R]);
+    zend_vm_fill_by_pair<zend_vm_fetch_dim_read<BP_VAR_IS>>(rows[ZEND_FETCH_DIM_IS]);
+    zend_vm_fill_by_pair<zend_vm_fetch_dim_w>(rows[ZEND_FETCH_DIM_W]);
+    zend_vm_fill_by_pair<zend_vm_fetch_dim_rw>(rows[ZEND_FETCH_DIM_RW]);
+    zend_vm_fill_by_pair<zend_vm_fetch_dim_unset>(rows[ZEND_FETCH_DIM_UNSET]);
+    zend_vm_fill_by_pair<zend_vm_fetch_dim_func_arg>(rows[ZEND_FETCH_DIM_FUNC_ARG]);
+    zend_vm_fill_by_op1<zend_vm_fetch_dim_tmp_var>(rows[ZEND_FETCH_DIM_TMP_VAR]);
+    zend_vm_fill_by_pair<zend_vm_unset_dim>(rows[ZEND_UNSET_DIM]);
+    zend_vm_fill_by_pair<zend_vm_isset_isempty_dim>(rows[ZEND_ISSET_ISEMPTY_DIM_OBJ]);
 }

@@ -292,13 +292,13 @@ ZEND_VM_HANDLER(zend_vm_fetch_constant)
 
 void zend_vm_fetch_handlers(zend_vm_row *rows)
 {
-    zend_vm_spec_op1<zend_vm_fetch_var<BP_VAR_R>>(rows[ZEND_FETCH_R]);
-    zend_vm_spec_op1<zend_vm_fetch_var<BP_VAR_W>>(rows[ZEND_FETCH_W]);
-    zend_vm_spec_op1<zend_vm_fetch_var<BP_VAR_RW>>(rows[ZEND_FETCH_RW]);
-    zend_vm_spec_op1<zend_vm_fetch_var<BP_VAR_IS>>(rows[ZEND_FETCH_IS]);
-    zend_vm_spec_op1<zend_vm_fetch_var<BP_VAR_UNSET>>(rows[ZEND_FETCH_UNSET]);
-    zend_vm_spec_op1<zend_vm_fetch_var<BP_VAR_FUNC_ARG>>(rows[ZEND_FETCH_FUNC_ARG]);
-    zend_vm_spec<zend_vm_unset_var>(rows[ZEND_UNSET_VAR]);
-    zend_vm_spec<zend_vm_isset_isempty_var>(rows[ZEND_ISSET_ISEMPTY_VAR]);
+    zend_vm_fill_by_op1<zend_vm_fetch_var<BP_VAR_R>>(rows[ZEND_FETCH_R]);
+    zend_vm_fill_by_op1<zend_vm_fetch_var<BP_VAR_W>>(rows[ZEND_FETCH_W]);
+    zend_vm_fill_by_op1<zend_vm_fetch_var<BP_VAR_RW>>(rows[ZEND_FETCH_RW]);
+    zend_vm_fill_by_op1<zend_vm_fetch_var<BP_VAR_IS>>(rows[ZEND_FETCH_IS]);
+    zend_vm_fill_by_op1<zend_vm_fetch_var<BP_VAR_UNSET>>(rows[ZEND_FETCH_UNSET]);
+    zend_vm_fill_by_op1<zend_vm_fetch_var<BP_VAR_FUNC_ARG>>(rows[ZEND_FETCH_FUNC_ARG]);
+    zend_vm_fill_by_pair<zend_vm_unset_var>(rows[ZEND_UNSET_VAR]);
+    zend_vm_fill_by_pair<zend_vm_isset_isempty_var>(rows[ZEND_ISSET_ISEMPTY_VAR]);
     zend_vm_fill(rows[ZEND_FETCH_CONSTANT], zend_vm_fetch_constant);
 }

@@ -177,6 +177,6 @@ void zend_vm_function_handlers(zend_vm_row *rows)
 {
     zend_vm_fill(rows[ZEND_RECV], zend_vm_recv);
     zend_vm_fill(rows[ZEND_RECV_INIT], zend_vm_recv_init);
-    zend_vm_spec_op1<zend_vm_return>(rows[ZEND_RETURN]);
-    zend_vm_spec_op1<zend_vm_return_by_ref>(rows[ZEND_RETURN_BY_REF]);
+    zend_vm_fill_by_op1<zend_vm_return>(rows[ZEND_RETURN]);
+    zend_vm_fill_by_op1<zend_vm_return_by_ref>(rows[ZEND_RETURN_BY_REF]);
 }

@@ -218,5 +218,5 @@ struct zend_vm_include_or_eval {
 
 void zend_vm_include_handlers(zend_vm_row *rows)
 {
-    zend_vm_spec_op1<zend_vm_include_or_eval>(rows[ZEND_INCLUDE_OR_EVAL]);
+    zend_vm_fill_by_op1<zend_vm_include_or_eval>(rows[ZEND_INCLUDE_OR_EVAL]);
 }

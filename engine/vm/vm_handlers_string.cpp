@@ -118,6 +118,6 @@ void zend_vm_string_handlers(zend_vm_row *rows)
     zend_vm_fill(rows[ZEND_ADD_CHAR], zend_vm_add_char);
     zend_vm_fill(rows[ZEND_ADD_STRING], zend_vm_add_string);
     zend_vm_generic<zend_vm_add_var>(rows[ZEND_ADD_VAR]);
-    zend_vm_spec_op1<zend_vm_echo>(rows[ZEND_ECHO]);
-    zend_vm_spec_op1<zend_vm_print>(rows[ZEND_PRINT]);
+    zend_vm_fill_by_op1<zend_vm_echo>(rows[ZEND_ECHO]);
+    zend_vm_fill_by_op1<zend_vm_print>(rows[ZEND_PRINT]);
 }

@@ -4,9 +4,9 @@
 ** UNUSED or CV); the handler files fill the rows of their opcodes.
 **
 ** A handler family is a record with a static member template
-** `handler<OP1, OP2>`. zend_vm_spec instantiates it for every pair, so the
+** `handler<OP1, OP2>`. zend_vm_fill_by_pair instantiates it for every pair, so the
 ** operand accesses of each copy are resolved at compile time;
-** zend_vm_spec_op1 only over op1; zend_vm_generic once (VM_ANY: the
+** zend_vm_fill_by_op1 only over op1; zend_vm_generic once (VM_ANY: the
 ** handler reads the kinds from the op).
 */
 #ifndef VM_TABLE_H
@@ -24,29 +24,29 @@ static constexpr int zend_vm_kind_code(int type)
     return type == IS_CONST ? 0 : type == IS_TMP_VAR ? 1 : type == IS_VAR ? 2 : type == IS_CV ? 4 : 3;
 }
 
-#define ZEND_VM_SPEC_CELL(row, H, A, B) \
+#define ZEND_VM_FILL_CELL(row, H, A, B) \
     (row)[zend_vm_kind_code(A) * ZEND_VM_KIND_COUNT + zend_vm_kind_code(B)] = H::template handler<A, B>
-#define ZEND_VM_SPEC_LINE(row, H, A)                                                          \
+#define ZEND_VM_FILL_LINE(row, H, A)                                                          \
     do {                                                                                      \
-        ZEND_VM_SPEC_CELL(row, H, A, IS_CONST);                                               \
-        ZEND_VM_SPEC_CELL(row, H, A, IS_TMP_VAR);                                             \
-        ZEND_VM_SPEC_CELL(row, H, A, IS_VAR);                                                 \
-        ZEND_VM_SPEC_CELL(row, H, A, IS_UNUSED);                                              \
-        ZEND_VM_SPEC_CELL(row, H, A, IS_CV);                                                  \
+        ZEND_VM_FILL_CELL(row, H, A, IS_CONST);                                               \
+        ZEND_VM_FILL_CELL(row, H, A, IS_TMP_VAR);                                             \
+        ZEND_VM_FILL_CELL(row, H, A, IS_VAR);                                                 \
+        ZEND_VM_FILL_CELL(row, H, A, IS_UNUSED);                                              \
+        ZEND_VM_FILL_CELL(row, H, A, IS_CV);                                                  \
     } while (0)
 
 template <class H>
-static void zend_vm_spec(opcode_handler_t *row)
+static void zend_vm_fill_by_pair(opcode_handler_t *row)
 {
-    ZEND_VM_SPEC_LINE(row, H, IS_CONST);
-    ZEND_VM_SPEC_LINE(row, H, IS_TMP_VAR);
-    ZEND_VM_SPEC_LINE(row, H, IS_VAR);
-    ZEND_VM_SPEC_LINE(row, H, IS_UNUSED);
-    ZEND_VM_SPEC_LINE(row, H, IS_CV);
+    ZEND_VM_FILL_LINE(row, H, IS_CONST);
+    ZEND_VM_FILL_LINE(row, H, IS_TMP_VAR);
+    ZEND_VM_FILL_LINE(row, H, IS_VAR);
+    ZEND_VM_FILL_LINE(row, H, IS_UNUSED);
+    ZEND_VM_FILL_LINE(row, H, IS_CV);
 }
 
 template <class H, int A>
-static void zend_vm_spec_op1_line(opcode_handler_t *row)
+static void zend_vm_fill_op1_line(opcode_handler_t *row)
 {
     for (int b = 0; b < ZEND_VM_KIND_COUNT; b++) {
         row[zend_vm_kind_code(A) * ZEND_VM_KIND_COUNT + b] = H::template handler<A, VM_ANY>;
@@ -54,13 +54,13 @@ static void zend_vm_spec_op1_line(opcode_handler_t *row)
 }
 
 template <class H>
-static void zend_vm_spec_op1(opcode_handler_t *row)
+static void zend_vm_fill_by_op1(opcode_handler_t *row)
 {
-    zend_vm_spec_op1_line<H, IS_CONST>(row);
-    zend_vm_spec_op1_line<H, IS_TMP_VAR>(row);
-    zend_vm_spec_op1_line<H, IS_VAR>(row);
-    zend_vm_spec_op1_line<H, IS_UNUSED>(row);
-    zend_vm_spec_op1_line<H, IS_CV>(row);
+    zend_vm_fill_op1_line<H, IS_CONST>(row);
+    zend_vm_fill_op1_line<H, IS_TMP_VAR>(row);
+    zend_vm_fill_op1_line<H, IS_VAR>(row);
+    zend_vm_fill_op1_line<H, IS_UNUSED>(row);
+    zend_vm_fill_op1_line<H, IS_CV>(row);
 }
 
 static inline void zend_vm_fill(opcode_handler_t *row, opcode_handler_t handler)

@@ -473,24 +473,24 @@ static const char *zend_parse_arg_typed(zval **arg, zval **p, int type, int chec
     return NULL;
 }
 
-/* Parses one argument by the spec at *spec (checked by zend_count_spec),
-** consuming the spec letter, its modifiers and the out-pointers in `va`.
+/* Parses one argument by the format at *format (checked by zend_count_format),
+** consuming the format letter, its modifiers and the out-pointers in `va`.
 ** Returns the expected type's name on a mismatch, else NULL. */
-static const char *zend_parse_arg_impl(zval **arg, va_list *va, const char **spec)
+static const char *zend_parse_arg_impl(zval **arg, va_list *va, const char **format)
 {
-    const char *spec_walk = *spec;
-    char c = *spec_walk++;
+    const char *format_walk = *format;
+    char c = *format_walk++;
     int check_null = 0;
 
-    for (;; spec_walk++) {
-        if (*spec_walk == '/')
+    for (;; format_walk++) {
+        if (*format_walk == '/')
             zend_separate_arg_if_not_ref(arg);
-        else if (*spec_walk == '!')
+        else if (*format_walk == '!')
             check_null = 1;
         else
             break;
     }
-    *spec = spec_walk;
+    *format = format_walk;
 
     switch (c) {
     case 'l':
@@ -544,10 +544,10 @@ static const char *zend_parse_arg_impl(zval **arg, va_list *va, const char **spe
     }
 }
 
-static int zend_parse_arg(int arg_num, zval **arg, va_list *va, const char **spec, int quiet,
+static int zend_parse_arg(int arg_num, zval **arg, va_list *va, const char **format, int quiet,
                           void ***tsrm_ls)
 {
-    const char *expected = zend_parse_arg_impl(arg, va, spec);
+    const char *expected = zend_parse_arg_impl(arg, va, format);
     const char *space;
     const char *class_name;
 
@@ -562,14 +562,14 @@ static int zend_parse_arg(int arg_num, zval **arg, va_list *va, const char **spe
     return FAILURE;
 }
 
-/* Counts the arguments that a spec describes; -1 for a bad spec. */
-static int zend_count_spec(const char *type_spec, int *min_num_args, int *max_num_args)
+/* Counts the arguments that a format describes; -1 for a bad format. */
+static int zend_count_format(const char *format, int *min_num_args, int *max_num_args)
 {
     const char *p;
 
     *min_num_args = -1;
     *max_num_args = 0;
-    for (p = type_spec; *p; p++) {
+    for (p = format; *p; p++) {
         switch (*p) {
         case 'l': case 'L': case 'd': case 's': case 'p': case 'b':
         case 'r': case 'a': case 'o': case 'h': case 'z': case 'Z':
@@ -590,7 +590,7 @@ static int zend_count_spec(const char *type_spec, int *min_num_args, int *max_nu
     return 0;
 }
 
-static int zend_parse_va_args(int num_args, const char *type_spec, va_list *va, int flags,
+static int zend_parse_va_args(int num_args, const char *format, va_list *va, int flags,
                               void ***tsrm_ls)
 {
     int quiet = flags & ZEND_PARSE_PARAMS_QUIET;
@@ -599,7 +599,7 @@ static int zend_parse_va_args(int num_args, const char *type_spec, va_list *va, 
     const char *class_name = zend_active_class_name(&space, tsrm_ls);
     zval **args;
 
-    if (zend_count_spec(type_spec, &min_num_args, &max_num_args) < 0) {
+    if (zend_count_format(format, &min_num_args, &max_num_args) < 0) {
         if (!quiet)
             zend_error(E_WARNING, "%s%s%s(): bad type specifier while parsing parameters",
                        class_name, space, zend_active_function_name(tsrm_ls));
@@ -628,33 +628,33 @@ static int zend_parse_va_args(int num_args, const char *type_spec, va_list *va, 
     }
 
     for (i = 0; i < num_args; i++) {
-        if (*type_spec == '|')
-            type_spec++;
-        if (zend_parse_arg(i + 1, &args[i], va, &type_spec, quiet, tsrm_ls) == FAILURE)
+        if (*format == '|')
+            format++;
+        if (zend_parse_arg(i + 1, &args[i], va, &format, quiet, tsrm_ls) == FAILURE)
             return FAILURE;
     }
     return SUCCESS;
 }
 
-ZEND_API int zend_parse_parameters(int num_args, void ***tsrm_ls, const char *type_spec, ...)
+ZEND_API int zend_parse_parameters(int num_args, void ***tsrm_ls, const char *format, ...)
 {
     va_list va;
     int retval;
 
-    va_start(va, type_spec);
-    retval = zend_parse_va_args(num_args, type_spec, &va, 0, tsrm_ls);
+    va_start(va, format);
+    retval = zend_parse_va_args(num_args, format, &va, 0, tsrm_ls);
     va_end(va);
     return retval;
 }
 
 ZEND_API int zend_parse_parameters_ex(int flags, int num_args, void ***tsrm_ls,
-                                      const char *type_spec, ...)
+                                      const char *format, ...)
 {
     va_list va;
     int retval;
 
-    va_start(va, type_spec);
-    retval = zend_parse_va_args(num_args, type_spec, &va, flags, tsrm_ls);
+    va_start(va, format);
+    retval = zend_parse_va_args(num_args, format, &va, flags, tsrm_ls);
     va_end(va);
     return retval;
 }

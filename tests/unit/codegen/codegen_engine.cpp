@@ -1,50 +1,13 @@
 /*
-** codegen_engine.cpp: the test server, the engine's life cycle around the
+** codegen_engine.cpp: the engine's life cycle around the
 ** codegen tests, and the text form of op arrays.
 */
 #include "codegen_engine.h"
+#include "test_sapi.h"
 
 #include "zend_stream.h"
 
 static std::vector<compile_error> *recorded_errors;
-static std::string server_output;
-
-static int test_ub_write(const char *str, unsigned int str_length, void ***tsrm_ls)
-{
-    server_output.append(str, str_length);
-    return (int) str_length;
-}
-
-static void test_log_message(char *message, void ***tsrm_ls)
-{
-}
-
-static int test_startup(sapi_module_struct *module)
-{
-    return php_module_startup(module, NULL, 0);
-}
-
-static sapi_module_struct test_sapi_module = {
-    "test",             /* name */
-    "Unit Test Server", /* pretty name */
-    test_startup,       /* startup */
-    NULL,               /* shutdown */
-    NULL,               /* activate */
-    NULL,               /* deactivate */
-    test_ub_write,      /* unbuffered write */
-    NULL,               /* flush */
-    NULL,               /* getenv */
-    zend_error,         /* error handler */
-    test_log_message,   /* log message */
-    NULL,               /* request time */
-    NULL,               /* php.ini path override */
-    NULL,               /* executable location */
-    1,                  /* ignore php.ini */
-    1,                  /* ignore php.ini in the working directory */
-    1,                  /* phpinfo as text */
-    NULL,               /* ini entries */
-    NULL,               /* additional functions */
-};
 
 static void (*engine_error_cb)(int, const char *, const uint, const char *, va_list);
 
@@ -116,7 +79,7 @@ std::string CodegenEngine::run(const std::string &source)
 
     zend_error_cb = engine_error_cb;
     php_request_shutdown(NULL);
-    server_output.clear();
+    test_sapi_output.clear();
     EXPECT_EQ(SUCCESS, php_request_startup(tsrm_ls));
     PG(during_request_startup) = 0;
     source_handle(&handle, source);
@@ -124,7 +87,7 @@ std::string CodegenEngine::run(const std::string &source)
         zend_execute_scripts(ZEND_REQUIRE, tsrm_ls, NULL, 1, &handle);
     } zend_end_try();
     php_request_shutdown(NULL);
-    std::string output = server_output;
+    std::string output = test_sapi_output;
     EXPECT_EQ(SUCCESS, php_request_startup(tsrm_ls));
     zend_error_cb = record_error;
     return output;

@@ -1,49 +1,9 @@
 /*
-** main_engine.cpp: the test server interface and the engine's life cycle
+** main_engine.cpp: the engine's life cycle under the test server
 ** around each test.
 */
 #include "main_engine.h"
-
-static std::string server_output;
-static std::vector<std::string> server_log;
-
-static int test_ub_write(const char *str, unsigned int str_length, void ***tsrm_ls)
-{
-    server_output.append(str, str_length);
-    return (int) str_length;
-}
-
-static void test_log_message(char *message, void ***tsrm_ls)
-{
-    server_log.push_back(message);
-}
-
-static int test_startup(sapi_module_struct *module)
-{
-    return php_module_startup(module, NULL, 0);
-}
-
-static sapi_module_struct test_sapi_module = {
-    "test",             /* name */
-    "Unit Test Server", /* pretty name */
-    test_startup,       /* startup */
-    NULL,               /* shutdown */
-    NULL,               /* activate */
-    NULL,               /* deactivate */
-    test_ub_write,      /* unbuffered write */
-    NULL,               /* flush */
-    NULL,               /* getenv */
-    zend_error,         /* error handler */
-    test_log_message,   /* log message */
-    NULL,               /* request time */
-    NULL,               /* php.ini path override */
-    NULL,               /* executable location */
-    1,                  /* ignore php.ini */
-    1,                  /* ignore php.ini in the working directory */
-    1,                  /* phpinfo as text */
-    NULL,               /* ini entries */
-    NULL,               /* additional functions */
-};
+#include "test_sapi.h"
 
 void MainEngine::startup(void)
 {
@@ -54,8 +14,8 @@ void MainEngine::startup(void)
         module.php_ini_ignore = 0;
         module.php_ini_path_override = (char *) php_ini_text.c_str();
     }
-    server_output.clear();
-    server_log.clear();
+    test_sapi_output.clear();
+    test_sapi_log.clear();
     tsrm_startup(1, 1, 0, NULL);
     sapi_startup(&module);
     ASSERT_EQ(SUCCESS, module.startup(&module));
@@ -164,13 +124,13 @@ std::string MainEngine::call_string(const char *function, std::vector<const char
 std::string MainEngine::take_output(void)
 {
     std::string text;
-    text.swap(server_output);
+    text.swap(test_sapi_output);
     return text;
 }
 
 std::vector<std::string> MainEngine::take_log(void)
 {
     std::vector<std::string> lines;
-    lines.swap(server_log);
+    lines.swap(test_sapi_log);
     return lines;
 }

@@ -44,8 +44,8 @@ protected:
     }
 };
 
-/* Parses one argument by `spec` and describes what came out. */
-static std::string parse_one(const char *spec, int ht, void ***tsrm_ls)
+/* Parses one argument by `format` and describes what came out. */
+static std::string parse_one(const char *format, int ht, void ***tsrm_ls)
 {
     long l = -1;
     double d = -1;
@@ -58,35 +58,35 @@ static std::string parse_one(const char *spec, int ht, void ***tsrm_ls)
     char buf[64];
     int result;
 
-    switch (spec[0]) {
+    switch (format[0]) {
     case 'l':
     case 'L':
-        result = zend_parse_parameters(ht, tsrm_ls, spec, &l);
+        result = zend_parse_parameters(ht, tsrm_ls, format, &l);
         snprintf(buf, sizeof(buf), "%ld", l);
         break;
     case 'd':
-        result = zend_parse_parameters(ht, tsrm_ls, spec, &d);
+        result = zend_parse_parameters(ht, tsrm_ls, format, &d);
         snprintf(buf, sizeof(buf), "%g", d);
         break;
     case 's':
     case 'p':
-        result = zend_parse_parameters(ht, tsrm_ls, spec, &s, &len);
+        result = zend_parse_parameters(ht, tsrm_ls, format, &s, &len);
         snprintf(buf, sizeof(buf), "%s/%d", s ? s : "(null)", len);
         break;
     case 'b':
-        result = zend_parse_parameters(ht, tsrm_ls, spec, &b);
+        result = zend_parse_parameters(ht, tsrm_ls, format, &b);
         snprintf(buf, sizeof(buf), "%d", b);
         break;
     case 'h':
-        result = zend_parse_parameters(ht, tsrm_ls, spec, &h);
+        result = zend_parse_parameters(ht, tsrm_ls, format, &h);
         snprintf(buf, sizeof(buf), "%s", h ? "table" : "(null)");
         break;
     case 'Z':
-        result = zend_parse_parameters(ht, tsrm_ls, spec, &zz);
+        result = zend_parse_parameters(ht, tsrm_ls, format, &zz);
         snprintf(buf, sizeof(buf), "%s", zz == zend_get_arguments(1, tsrm_ls) ? "slot" : "?");
         break;
     default:
-        result = zend_parse_parameters(ht, tsrm_ls, spec, &z);
+        result = zend_parse_parameters(ht, tsrm_ls, format, &z);
         snprintf(buf, sizeof(buf), "%s", z ? zend_zval_type_name(z) : "(null)");
         break;
     }
@@ -143,7 +143,7 @@ TEST_F(ParseParameters, TypeTable)
     };
 
     static const struct {
-        const char *spec;
+        const char *format;
         const char *value;
         const char *result; /* what was parsed, or the warning */
     } cases[] = {
@@ -198,15 +198,15 @@ TEST_F(ParseParameters, TypeTable)
         zval *arg = make(c.value);
 
         forget_output();
-        run({arg}, [&](int ht, zval *, void ***tsrm_ls) { got = parse_one(c.spec, ht, tsrm_ls); });
+        run({arg}, [&](int ht, zval *, void ***tsrm_ls) { got = parse_one(c.format, ht, tsrm_ls); });
         if (got == "FAILURE") {
-            ASSERT_EQ(1u, errors().size()) << c.spec << " " << c.value;
+            ASSERT_EQ(1u, errors().size()) << c.format << " " << c.value;
             EXPECT_EQ(E_WARNING, errors()[0].type);
             got = errors()[0].message;
         } else {
-            EXPECT_TRUE(errors().empty()) << c.spec << " " << c.value << ": " << last_error();
+            EXPECT_TRUE(errors().empty()) << c.format << " " << c.value << ": " << last_error();
         }
-        EXPECT_EQ(c.result, got) << c.spec << " " << c.value;
+        EXPECT_EQ(c.result, got) << c.format << " " << c.value;
         zval_ptr_dtor(&arg);
     }
     EXPECT_EQ(1u, Z_REFCOUNT_P(array));
@@ -260,7 +260,7 @@ TEST_F(ParseParameters, SeparationModifier)
 TEST_F(ParseParameters, CountsAndOptionalArguments)
 {
     static const struct {
-        const char *spec;
+        const char *format;
         int argc;
         const char *warning; /* NULL: parsed */
     } cases[] = {
@@ -285,15 +285,15 @@ TEST_F(ParseParameters, CountsAndOptionalArguments)
             args.push_back(new_long(i + 1));
         forget_output();
         run(args, [&](int ht, zval *, void ***tsrm_ls) {
-            result = zend_parse_parameters(ht, tsrm_ls, c.spec, &out[0], &out[1], &out[2]);
+            result = zend_parse_parameters(ht, tsrm_ls, c.format, &out[0], &out[1], &out[2]);
         });
         if (c.warning) {
-            EXPECT_EQ(FAILURE, result) << c.spec << " " << c.argc;
-            ASSERT_EQ(1u, errors().size()) << c.spec << " " << c.argc;
+            EXPECT_EQ(FAILURE, result) << c.format << " " << c.argc;
+            ASSERT_EQ(1u, errors().size()) << c.format << " " << c.argc;
             EXPECT_EQ(E_WARNING, errors()[0].type);
             EXPECT_EQ(c.warning, errors()[0].message);
         } else {
-            EXPECT_EQ(SUCCESS, result) << c.spec << " " << c.argc;
+            EXPECT_EQ(SUCCESS, result) << c.format << " " << c.argc;
             EXPECT_TRUE(errors().empty());
             for (int i = 0; i < 3; i++)
                 EXPECT_EQ(i < c.argc ? i + 1 : -1, out[i]) << "left-out arguments keep defaults";
